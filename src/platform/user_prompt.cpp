@@ -1,0 +1,53 @@
+#include "platform/user_prompt.h"
+
+#include <QMessageBox>
+#include <QStringList>
+
+#include "platform/app_identity.h"
+
+void CUserPrompt::Tell(QWidget* owner, const QString& text, PromptIcon icon) {
+    Show(owner, {kAppName, text, icon, PromptButtons::Ok});
+}
+
+bool CUserPrompt::AskYesNo(QWidget* owner, const QString& text, PromptIcon icon) {
+    return Show(owner, {kAppName, text, icon, PromptButtons::YesNo}) == PromptAnswer::Yes;
+}
+
+namespace {
+
+QMessageBox::Icon ToQtIcon(PromptIcon icon) {
+    switch (icon) {
+        case PromptIcon::Information: return QMessageBox::Information;
+        case PromptIcon::Warning: return QMessageBox::Warning;
+        case PromptIcon::Question: return QMessageBox::Question;
+        case PromptIcon::Stop: return QMessageBox::Critical;
+        case PromptIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+PromptAnswer CMessageBoxPrompt::Show(QWidget* owner, const PromptRequest& request) {
+    const bool question = request.buttons == PromptButtons::YesNo;
+    QMessageBox box(ToQtIcon(request.icon), request.title, request.text,
+                    question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, owner);
+    const int result = box.exec();
+    if (!question) return PromptAnswer::Ok;
+    return result == QMessageBox::Yes ? PromptAnswer::Yes : PromptAnswer::No;
+}
+
+PromptAnswer CPromptRecorder::Show(QWidget*, const PromptRequest& request) {
+    m_requests.push_back(request);
+    if (request.buttons == PromptButtons::Ok) return PromptAnswer::Ok;
+    if (m_answers.empty()) return m_defaultAnswer;
+    const PromptAnswer answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+QStringList CPromptRecorder::Texts() const {
+    QStringList texts;
+    for (const PromptRequest& request : m_requests) texts << request.text;
+    return texts;
+}

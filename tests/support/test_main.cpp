@@ -1,0 +1,26 @@
+// The main of every test program: a QApplication in a sandboxed environment.
+// Built twice: offscreen (the default) and, with ZENTAVO_TEST_NEEDS_DISPLAY, on the X server
+// that scripts/test provides through xvfb-run (video and shaped-window tests).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <clocale>
+#include <cstdlib>
+
+#include "support/test_environment.h"
+
+int main(int argc, char** argv) {
+    test_env::Isolate();
+#ifdef ZENTAVO_TEST_NEEDS_DISPLAY
+    if (std::getenv("DISPLAY") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    else ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+#else
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+#endif
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");  // libmpv refuses other numeric locales
+    ::testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}
