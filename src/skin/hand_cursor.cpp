@@ -1,0 +1,3 @@
+#include "skin/hand_cursor.h"
+
+QCursor GetHandCursor() { return QCursor(Qt::PointingHandCursor); }

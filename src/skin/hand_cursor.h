@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QCursor>
+
+// The platform's pointing-hand cursor, shown over links and slider thumbs.
+QCursor GetHandCursor();
