@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <mutex>
+
+// The state of the current stream, shared by the GUI thread and the status worker.
+// Flags are atomics; texts are guarded by a mutex.
+class CPlaybackState {
+public:
+    std::atomic<int> m_bIdle{1};
+    std::atomic<int> m_bVideoShown{0};
+    std::atomic<int> m_nPlayerType{0};
+    std::atomic<int> m_bRealRestarted{0};
+
+    QString StationName() const { return Read(m_strStationName); }
+    QString LastStatus() const { return Read(m_strLastStatus); }
+    void SetLastStatus(const QString& text) { Write(m_strLastStatus, text); }
+
+    // Makes a stream current: its type, code, address and name.
+    void SetCurrent(int playerType, const QString& stationSN, const QString& url,
+                    const QString& name) {
+        std::lock_guard lock(m_mutex);
+        m_nPlayerType = playerType;
+        m_strStationSN = stationSN;
+        m_strURL = url;
+        m_strStationName = name;
+    }
+    QString StationSN() const { return Read(m_strStationSN); }
+    QString URL() const { return Read(m_strURL); }
+
+private:
+    QString Read(const QString& field) const {
+        std::lock_guard lock(m_mutex);
+        return field;
+    }
+    void Write(QString& field, const QString& value) {
+        std::lock_guard lock(m_mutex);
+        field = value;
+    }
+
+    mutable std::mutex m_mutex;
+    QString m_strStationSN;
+    QString m_strURL;
+    QString m_strStationName;
+    QString m_strLastStatus;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+// Texts the play flow, the status worker and the transport bar show.
+inline constexpr char kMsgLoadChannelFailed[] = "failed to load channel info.";
+inline constexpr char kMsgNoSuchStation[] = "Cannot find such station in database!";
+inline constexpr char kMsgMultiStations[] =
+    "find multi-stations in database, will play the first selected one";
+inline constexpr char kMsgInvalidOnlineURL[] = "The online URL link is not valid!";
+inline constexpr char kMsgLocalFileMissingPrefix[] = "Cannot find the local file: ";
+inline constexpr char kMsgLocalFileMissingSuffix[] = "!\tPlease try again!";
+inline constexpr char kMsgWMPHostFailed[] = "Not able to create WMP controler";
+inline constexpr char kMsgRealHostFailed[] = "failed to load rm control";
+inline constexpr char kMsgReplaceStream[] =
+    "Player is playing a media now. Would you like to stop it and play the new one?";
+inline constexpr char kMsgNotConnected[] =
+    "Failed to connect to Internet. Please check your Internet connection and then try again";
+inline constexpr char kMsgSelectChannel[] = "Please select a channel to play!";
+inline constexpr char kMsgChannelFailedPrefix[] = "Channel ";
+inline constexpr char kMsgChannelFailedSuffix[] = " is not available now! Please try again later!";
+inline constexpr char kIdleStatusText[] = "Please select one station!";
+
+// SQL texts of the play flow.
+inline constexpr char kSqlStationBySN[] = "select * from station where stationsn='";
+inline constexpr char kSqlAllHistory[] = "select  *  from history";

@@ -1,0 +1,174 @@
+#include "playback/status_worker.h"
+
+#include <QMetaObject>
+#include <QObject>
+
+#include <chrono>
+
+#include "playback/playback_texts.h"
+#include "playback/stream_address.h"
+
+namespace {
+
+// Play states of the two controls that the worker reacts to.
+constexpr int kWmpPlaying = 3;
+constexpr int kWmpLast = 12;
+constexpr int kRealPlaying = 3;
+
+}  // namespace
+
+CStatusWorker::CStatusWorker(CPlaybackState& state, CStatusWorkerHost& host, QObject* guiContext)
+    : m_state(state), m_host(host), m_guiContext(guiContext) {}
+
+CStatusWorker::~CStatusWorker() { Stop(); }
+
+void CStatusWorker::Start(int pollIntervalMs) {
+    if (m_thread.joinable()) return;
+    m_nPollInterval = pollIntervalMs;
+    {
+        std::lock_guard lock(m_sync->mutex);
+        m_sync->stopRequested = false;
+    }
+    m_bWorkerRunning = true;
+    m_thread = std::thread(&CStatusWorker::Run, this);
+}
+
+void CStatusWorker::Stop() {
+    {
+        std::lock_guard lock(m_sync->mutex);
+        m_sync->stopRequested = true;
+    }
+    m_sync->wake.notify_all();
+    if (m_thread.joinable()) m_thread.join();
+}
+
+bool CStatusWorker::StopRequested() {
+    std::lock_guard lock(m_sync->mutex);
+    return m_sync->stopRequested;
+}
+
+void CStatusWorker::Run() {
+    int lastState = -1;
+    int lastError = -2;
+    while (!StopRequested()) {
+        PollOnce(lastState, lastError);
+        if (!Sleep(m_nPollInterval)) break;
+    }
+    m_bWorkerRunning = false;
+}
+
+void CStatusWorker::PollOnce(int& lastState, int& lastError) {
+    const int type = m_state.m_nPlayerType;
+    const QString name = m_state.StationName();
+    CStatusWorkerHost::PlayerReading reading;
+    if (!OnGui([&] { reading = m_host.ReadPlayer(type); })) return;
+
+    if (reading.errors >= 1) {
+        if (reading.errors != lastError) ReportFailure(type, name, reading.errors, lastError);
+        return;
+    }
+    lastError = 0;
+    if (type == kPlayerWMP) ApplyWMPState(reading.state, lastState);
+    else if (type == kPlayerReal) ApplyRealState(reading.state, lastState);
+
+    const QString line = m_state.m_bIdle ? " " + QString(kIdleStatusText)
+                                         : " " + name + ", " + reading.status;
+    if (line.compare(m_state.LastStatus(), Qt::CaseInsensitive) == 0) return;
+    m_state.SetLastStatus(line);
+    OnGui([this, line] { m_host.SetStatusText(line); });
+}
+
+void CStatusWorker::ReportFailure(int playerType, const QString& name, int errors,
+                                  int& lastError) {
+    m_state.m_bVideoShown = 0;
+    m_state.m_bIdle = 1;
+    const QString message = kMsgChannelFailedPrefix + name + kMsgChannelFailedSuffix;
+    if (!OnGui([this, message] { m_host.ShowFailure(message); })) return;
+    if (!OnGui([this, playerType] { m_host.ResetAfterFailure(playerType); })) return;
+    const QString line = kIdleStatusText;
+    lastError = errors;
+    m_state.SetLastStatus(line);
+    OnGui([this, line] { m_host.SetStatusText(line); });
+}
+
+void CStatusWorker::SetIdle() {
+    m_state.m_bVideoShown = 0;
+    m_state.m_bIdle = 1;
+}
+
+void CStatusWorker::ApplyWMPState(int state, int& lastState) {
+    if (state == lastState || state == kWmpLast) return;
+    lastState = state;
+    switch (state) {
+        case 2: case 6: case 7: case 9: case 11:  // paused, buffering, waiting, ...
+            m_state.m_bIdle = 0;
+            break;
+        case kWmpPlaying:
+            m_state.m_bVideoShown = 1;
+            m_state.m_bIdle = 0;
+            OnGui([&] { m_host.ShowPlayerPage(kPlayerWMP); });
+            break;
+        case 8:  // media ended: the stream stays current
+            break;
+        default:  // undefined, stopped, scanning, ready and unknown states
+            SetIdle();
+            break;
+    }
+}
+
+void CStatusWorker::ApplyRealState(int state, int& lastState) {
+    if (state == lastState) return;
+    lastState = state;
+    switch (state) {
+        case 1: case 2: case 4:  // contacting, buffering, paused
+            m_state.m_bIdle = 0;
+            break;
+        case kRealPlaying:
+            if (!m_state.m_bRealRestarted) {
+                // The first RealPlayer stream of a run is started a second time.
+                if (!Sleep(kRealRestartDelayMs)) return;
+                OnGui([&] { m_host.RestartPlayer(kPlayerReal); });
+                m_state.m_bRealRestarted = 1;
+                return;
+            }
+            m_state.m_bVideoShown = 1;
+            m_state.m_bIdle = 0;
+            OnGui([&] { m_host.ShowPlayerPage(kPlayerReal); });
+            break;
+        case 5:  // seeking
+            break;
+        default:
+            SetIdle();
+            break;
+    }
+}
+
+bool CStatusWorker::OnGui(std::function<void()> fn) {
+    struct Call {
+        bool done = false;
+    };
+    auto call = std::make_shared<Call>();
+    std::shared_ptr<Sync> sync = m_sync;
+    QMetaObject::invokeMethod(
+        m_guiContext,
+        [sync, call, fn = std::move(fn)] {
+            {
+                std::lock_guard lock(sync->mutex);
+                if (sync->stopRequested) return;  // the worker has gone: its locals too
+            }
+            fn();
+            std::lock_guard lock(sync->mutex);
+            call->done = true;
+            sync->wake.notify_all();
+        },
+        Qt::QueuedConnection);
+    std::unique_lock lock(sync->mutex);
+    sync->wake.wait(lock, [&] { return call->done || sync->stopRequested; });
+    return call->done;
+}
+
+bool CStatusWorker::Sleep(int milliseconds) {
+    std::unique_lock lock(m_sync->mutex);
+    return !m_sync->wake.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                  [&] { return m_sync->stopRequested; });
+}

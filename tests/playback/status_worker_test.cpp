@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTest>
+
+#include "playback/status_worker.h"
+
+namespace {
+
+// Scripted player and window side: the test sets what the player reports and reads back
+// what the worker did, in order.
+class CScriptedHost final : public CStatusWorkerHost {
+public:
+    PlayerReading reading;
+    QStringList log;
+    QStringList statusTexts;
+
+    PlayerReading ReadPlayer(int) override { return reading; }
+    void ShowPlayerPage(int page) override { log << QString("page %1").arg(page); }
+    void RestartPlayer(int type) override { log << QString("restart %1").arg(type); }
+    void ShowFailure(const QString& text) override { log << "failure: " + text; }
+    void ResetAfterFailure(int type) override { log << QString("reset %1").arg(type); }
+    void SetStatusText(const QString& text) override { statusTexts << text; }
+};
+
+class StatusWorkerTest : public ::testing::Test {
+protected:
+    static constexpr int kFastPollMs = 10;
+
+    void StartWith(int playerType, const QString& name) {
+        state.SetCurrent(playerType, "S1", "http://127.0.0.1/a", name);
+        worker.Start(kFastPollMs);
+    }
+    // Lets the worker poll a few times while the GUI thread serves its calls.
+    static void Polls(int count = 5) { QTest::qWait(kFastPollMs * count * 2); }
+
+    CPlaybackState state;
+    CScriptedHost host;
+    QObject context;
+    CStatusWorker worker{state, host, &context};
+};
+
+TEST_F(StatusWorkerTest, IdlePlayerShowsTheInvitationWithALeadingBlank) {
+    host.reading = {"", 0, -1};
+    StartWith(0, "");
+    Polls();
+    ASSERT_FALSE(host.statusTexts.isEmpty());
+    EXPECT_EQ(host.statusTexts.last(), " Please select one station!");
+    EXPECT_EQ(host.statusTexts.size(), 1) << "an unchanged line is written once";
+    EXPECT_TRUE(worker.IsRunning());
+}
+
+TEST_F(StatusWorkerTest, PlayingStreamShowsNameAndStatusAndThePlayerPageOnce) {
+    state.m_bIdle = 0;
+    host.reading = {"Buffering (40%)", 6, 0};
+    StartWith(1, "Radio One");
+    Polls();
+    EXPECT_EQ(host.statusTexts.last(), " Radio One, Buffering (40%)");
+    EXPECT_EQ(state.m_bVideoShown, 0);
+
+    host.reading = {"Playing", 3, 0};
+    Polls();
+    EXPECT_EQ(host.statusTexts.last(), " Radio One, Playing");
+    EXPECT_EQ(host.log, QStringList({"page 1"}));
+    EXPECT_EQ(state.m_bVideoShown, 1);
+    EXPECT_EQ(state.m_bIdle, 0);
+    EXPECT_EQ(host.statusTexts.size(), 2);
+}
+
+TEST_F(StatusWorkerTest, StoppedPlayerTurnsIdleAtTheNextPoll) {
+    state.m_bIdle = 0;
+    host.reading = {"Playing", 3, 0};
+    StartWith(1, "Radio One");
+    Polls();
+    host.reading = {"Stopped", 1, 0};
+    Polls();
+    EXPECT_EQ(state.m_bIdle, 1);
+    EXPECT_EQ(state.m_bVideoShown, 0);
+    EXPECT_EQ(host.statusTexts.last(), " Please select one station!");
+}
+
+TEST_F(StatusWorkerTest, FailureIsReportedOncePerErrorValue) {
+    state.m_bIdle = 0;
+    host.reading = {"Connecting...", 9, 1};
+    StartWith(1, "Dead FM");
+    Polls(8);
+    const QStringList once = {
+        "failure: Channel Dead FM is not available now! Please try again later!", "reset 1"};
+    EXPECT_EQ(host.log, once);
+    EXPECT_EQ(host.statusTexts.last(), "Please select one station!");
+    EXPECT_EQ(state.m_bIdle, 1);
+
+    host.reading.errors = 0;  // cleared: the next failure is news again
+    Polls();
+    host.reading.errors = 1;
+    Polls();
+    EXPECT_EQ(host.log.count(once.first()), 2);
+}
+
+TEST_F(StatusWorkerTest, FirstRealPlayerStreamIsRestartedOnceBeforeItsPageShows) {
+    state.m_bIdle = 0;
+    host.reading = {"Playing", 3, 0};
+    StartWith(2, "Real Radio");
+    QTRY_COMPARE_WITH_TIMEOUT(host.log, QStringList({"restart 2"}), 4000);
+    EXPECT_EQ(state.m_bVideoShown, 0);
+
+    host.reading.state = 2;  // buffering again after the restart, then playing
+    Polls();
+    host.reading.state = 3;
+    Polls();
+    EXPECT_EQ(host.log, QStringList({"restart 2", "page 2"}));
+    EXPECT_EQ(state.m_bRealRestarted, 1);
+}
+
+TEST_F(StatusWorkerTest, StopReturnsPromptlyEvenWhileACallWaitsForTheGuiThread) {
+    host.reading = {"", 0, -1};
+    StartWith(1, "x");
+    // No events are processed here: the worker is stuck waiting for its first GUI call.
+    QElapsedTimer timer;
+    timer.start();
+    worker.Stop();
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_FALSE(worker.IsRunning());
+    Polls();  // the queued call now runs into a stopped worker and does nothing
+    EXPECT_TRUE(host.statusTexts.isEmpty());
+}
+
+}  // namespace
