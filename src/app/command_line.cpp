@@ -1,0 +1,42 @@
+#include "app/command_line.h"
+
+#include <QFileInfo>
+
+namespace {
+
+LaunchRequest::Target Classify(const QString& text) {
+    if (text.contains(QLatin1String("://"))) return LaunchRequest::Target::Address;
+    if (text.contains('/') || QFileInfo(text).isFile()) return LaunchRequest::Target::File;
+    return LaunchRequest::Target::Station;
+}
+
+}  // namespace
+
+std::optional<LaunchRequest> ParseCommandLine(const QStringList& arguments, QString* errorText) {
+    LaunchRequest request;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (argument == QLatin1String("--screenshot") && hasValue) {
+            request.screenshotPath = arguments[++i];
+        } else if (argument == QLatin1String("--after") && hasValue) {
+            bool ok = false;
+            const double seconds = arguments[++i].toDouble(&ok);
+            if (!ok || seconds < 0) {
+                *errorText = "--after needs a number of seconds, not \"" + arguments[i] + "\"";
+                return std::nullopt;
+            }
+            request.screenshotAfterMs = static_cast<int>(seconds * 1000);
+        } else if (argument.startsWith(QLatin1String("--"))) {
+            *errorText = "unknown or incomplete option " + argument;
+            return std::nullopt;
+        } else if (request.target != LaunchRequest::Target::None) {
+            *errorText = "only one station, address or file can be played";
+            return std::nullopt;
+        } else {
+            request.target = Classify(argument);
+            request.text = argument;
+        }
+    }
+    return request;
+}

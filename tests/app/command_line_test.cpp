@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "app/command_line.h"
+#include "app/media_file_type.h"
+#include "support/test_environment.h"
+
+TEST(MediaFileType, ExtensionRuleIsCaseSensitiveAndTakesTheLastDot) {
+    struct Case {
+        const char* path;
+        int type;
+    };
+    const Case cases[] = {
+        {"/music/Song.wma", 1}, {"/music/Song.WMA", 0},   {"/a/clip.wmv", 1},
+        {"/a/show.smil", 2},    {"/a/film.mpeg", 0},      {"/a/radio.ra", 2},
+        {"/my.folder/file", 0}, {"/no/extension/here", 0}, {"/a/b.mp3", 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PlayerTypeFromExtension(c.path), c.type) << c.path;
+    EXPECT_EQ(MediaNameFromPath("/music/Song.wma"), "Song");
+    EXPECT_EQ(MediaNameFromPath("/music/v1.2/Song"), "Song");
+}
+
+TEST(CommandLine, ClassifiesTheArgument) {
+    const QString file = test_env::SandboxDir() + "/clip.wmv";
+    QFile(file).open(QIODevice::WriteOnly);
+    struct Case {
+        QString argument;
+        LaunchRequest::Target target;
+    };
+    const Case cases[] = {
+        {"ST0001", LaunchRequest::Target::Station},
+        {"mms://media.example/tv", LaunchRequest::Target::Address},
+        {"HTTP://radio.example/live", LaunchRequest::Target::Address},
+        {file, LaunchRequest::Target::File},
+        {"/missing/clip.wmv", LaunchRequest::Target::File},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        const auto request = ParseCommandLine({c.argument}, &error);
+        ASSERT_TRUE(request) << error.toStdString();
+        EXPECT_EQ(request->target, c.target) << c.argument.toStdString();
+        EXPECT_EQ(request->text, c.argument);
+    }
+}
+
+TEST(CommandLine, ScreenshotOptionsAndErrors) {
+    QString error;
+    const auto request = ParseCommandLine({"--screenshot", "/tmp/x.png", "--after", "1.5"}, &error);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->target, LaunchRequest::Target::None);
+    EXPECT_EQ(request->screenshotPath, "/tmp/x.png");
+    EXPECT_EQ(request->screenshotAfterMs, 1500);
+
+    EXPECT_FALSE(ParseCommandLine({"--after", "soon"}, &error));
+    EXPECT_FALSE(ParseCommandLine({"--bogus"}, &error));
+    EXPECT_FALSE(ParseCommandLine({"A1", "A2"}, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
