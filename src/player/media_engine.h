@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+struct mpv_handle;
+struct mpv_event;
+
+// How an engine shows pictures and plays sound.
+enum class EngineVideo {
+    None,    // no picture at all (vo=null): headless use
+    Render,  // frames drawn by a CVideoSurface through the render API (vo=libmpv)
+};
+
+struct CMediaEngineOptions {
+    EngineVideo video = EngineVideo::Render;
+    bool audio = true;  // false: ao=null
+    // A source that sends nothing for this long ends as a failure.
+    int networkTimeoutMs = 20000;
+};
+
+// What the engine is doing with its current source.
+enum class EnginePhase {
+    Idle,       // nothing loaded yet
+    Opening,    // connecting / probing the source
+    Buffering,  // source open, waiting for data
+    Playing,
+    Paused,
+    Ended,    // the source played to its end
+    Stopped,  // stopped on request
+    Failed,   // the source could not be played (or stalled)
+};
+
+// A consistent picture of the engine, safe to read from any thread.
+struct EngineStatus {
+    EnginePhase phase = EnginePhase::Idle;
+    int bufferingPercent = 0;
+    bool mute = false;
+    int volume = 100;
+    // Failures since the engine was created; never goes down.
+    std::uint64_t failures = 0;
+    QString lastError;
+    qint64 msInPhase = 0;  // how long the phase has lasted when the status was taken
+};
+
+// One libmpv instance. Commands and events run on the thread that created the object (the GUI
+// thread); Status() and the Get* readers may be called from any thread.
+class CMediaEngine : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CMediaEngine(const CMediaEngineOptions& options = {}, QObject* parent = nullptr);
+    ~CMediaEngine() override;
+    CMediaEngine(const CMediaEngine&) = delete;
+    CMediaEngine& operator=(const CMediaEngine&) = delete;
+
+    // True when a player instance can be created and initialised on this machine.
+    static bool CanCreate();
+
+    bool IsValid() const { return m_handle != nullptr; }
+    const CMediaEngineOptions& Options() const { return m_options; }
+
+    // Starts playing source (a path or a URL), replacing what was loaded.
+    void Load(const QString& source);
+    // Resumes a paused source; replays the last source when stopped, ended or failed.
+    void Play();
+    void Pause();
+    void Stop();
+    void SetMute(bool on);
+    void SetVolume(int level);  // clamped to 0..100
+    // Seconds of data gathered before playback resumes after running dry.
+    void SetBufferingMs(int ms);
+    // true: the picture fills the window, keeping its shape; false: shown at its own size.
+    void SetScaleToWindow(bool on);
+
+    EngineStatus Status() const;
+    std::uint64_t FailureCount() const { return m_failures.load(); }
+    QString Source() const;
+
+    // For the video surface of this folder.
+    mpv_handle* Handle() const { return m_handle; }
+    // The render context exists (true) or is about to go away (false).
+    void SetRenderTargetReady(bool ready);
+
+Q_SIGNALS:
+    void StatusChanged();
+
+private:
+    static void WakeUp(void* context);
+    void DrainEvents();
+    void HandleEvent(const mpv_event& event);
+    void CheckStall();
+    void Fail(const QString& reason);
+    void Publish();
+    void MarkProgress() { m_progressClock.restart(); }
+    void SetPhaseEnd(EnginePhase phase);
+    bool LoadNow(const QString& source);
+    void SetFlag(const char* name, bool on);
+
+    CMediaEngineOptions m_options;
+    mpv_handle* m_handle = nullptr;
+    QTimer m_watchdog;
+    QElapsedTimer m_progressClock;
+    QElapsedTimer m_phaseClock;
+
+    // GUI-thread state, from libmpv's events.
+    QString m_source;
+    bool m_loading = false;  // a load is under way or playing
+    bool m_awaitingStart = false;
+    std::int64_t m_entryId = -1;  // playlist entry of the current load
+    bool m_fileLoaded = false;
+    bool m_restarted = false;  // first frame/sample out
+    bool m_pause = false;
+    bool m_pausedForCache = false;
+    int m_bufferingPercent = 0;
+    bool m_mute = false;
+    int m_volume = 100;
+    double m_cacheTime = -1;
+    double m_timePos = -1;
+    EnginePhase m_endPhase = EnginePhase::Idle;
+    EnginePhase m_lastPublished = EnginePhase::Idle;
+    QString m_lastError;
+
+    mutable std::mutex m_mutex;
+    EngineStatus m_status;
+    QString m_publishedSource;
+    std::atomic<std::uint64_t> m_failures{0};
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+// Names of the libmpv options, properties, commands and values this folder uses.
+namespace mpv_names {
+
+// Options set before initialisation.
+inline constexpr char kConfig[] = "config";
+inline constexpr char kLoadScripts[] = "load-scripts";
+inline constexpr char kYtdl[] = "ytdl";
+inline constexpr char kTerminal[] = "terminal";
+inline constexpr char kIdle[] = "idle";
+inline constexpr char kInputDefaultBindings[] = "input-default-bindings";
+inline constexpr char kInputVoKeyboard[] = "input-vo-keyboard";
+inline constexpr char kOsc[] = "osc";
+inline constexpr char kOsdLevel[] = "osd-level";
+inline constexpr char kVo[] = "vo";
+inline constexpr char kAo[] = "ao";
+inline constexpr char kVid[] = "vid";
+inline constexpr char kHwdecInterop[] = "gpu-hwdec-interop";
+inline constexpr char kNetworkTimeout[] = "network-timeout";
+inline constexpr char kCache[] = "cache";
+inline constexpr char kCachePauseWait[] = "cache-pause-wait";
+inline constexpr char kCachePauseInitial[] = "cache-pause-initial";
+inline constexpr char kReadaheadSecs[] = "demuxer-readahead-secs";
+inline constexpr char kKeepAspect[] = "keepaspect";
+inline constexpr char kVideoUnscaled[] = "video-unscaled";
+inline constexpr char kKeepOpen[] = "keep-open";
+
+// Observed properties.
+inline constexpr char kPause[] = "pause";
+inline constexpr char kPausedForCache[] = "paused-for-cache";
+inline constexpr char kCacheBufferingState[] = "cache-buffering-state";
+inline constexpr char kDemuxerCacheTime[] = "demuxer-cache-time";
+inline constexpr char kTimePos[] = "time-pos";
+inline constexpr char kMute[] = "mute";
+inline constexpr char kVolume[] = "volume";
+
+// Commands.
+inline constexpr char kLoadfile[] = "loadfile";
+inline constexpr char kReplace[] = "replace";
+inline constexpr char kStop[] = "stop";
+
+// Values.
+inline constexpr char kYes[] = "yes";
+inline constexpr char kNo[] = "no";
+inline constexpr char kAuto[] = "auto";
+inline constexpr char kNull[] = "null";
+inline constexpr char kLibmpv[] = "libmpv";
+
+}  // namespace mpv_names
