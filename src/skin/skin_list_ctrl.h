@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTableView>
+
+#include "skin/skin_header_ctrl.h"
+#include "skin/skin_list_model.h"
+
+// The report-style station list: rows of texts under a painted header with a sort arrow,
+// sorting by any column with a typed comparison, columns that hide and show again with their
+// inserted width, and an optional action on double click.
+//
+// Rows and columns are addressed by index from 0, in the list's current order.
+class CSkinListCtrl : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit CSkinListCtrl(QWidget* parent = nullptr);
+
+    // Columns. nFormat is the alignment of the heading and the cells (left, right or centred).
+    int InsertColumn(int nCol, const QString& strHeading, Qt::Alignment nFormat = Qt::AlignLeft,
+                     int nWidth = -1);
+    bool DeleteColumn(int nCol);
+    int GetColumnCount() const { return m_pModel->GetColumnCount(); }
+    int GetColumnWidth(int nCol) const;
+    bool SetColumnWidth(int nCol, int nWidth);
+
+    // Rows.
+    int InsertItem(int nItem, const QString& strText);
+    // Appends many rows in one step (row texts by column); returns the first new index.
+    int AppendItems(const QList<QStringList>& rows);
+    bool DeleteItem(int nItem);
+    bool DeleteAllItems();
+    int GetItemCount() const { return m_pModel->GetItemCount(); }
+    bool SetItemText(int nItem, int nSubItem, const QString& strText);
+    QString GetItemText(int nItem, int nSubItem) const;
+    bool SetItemData(int nItem, quintptr data);
+    quintptr GetItemData(int nItem) const;
+
+    // Selection: one row at most.
+    int GetSelectionMark() const;            // the selected row, or -1
+    bool SetSelectionMark(int nItem);        // selects the row (-1 clears) and scrolls to it
+    int HitTest(const QPoint& point) const;  // the row under a viewport point, or -1
+    bool EnsureVisible(int nItem);
+
+    // Off: rows appended from now on are shown together when it is switched on again, and the
+    // list does not paint in between.
+    void SetRedraw(bool bRedraw);
+    // Extended styles: kListExGridLines, kListExFullRowSelect, kListExHeaderDragDrop,
+    // kListExUnderlineHot.
+    void SetExtendedStyle(unsigned nStyle);
+    unsigned GetExtendedStyle() const { return m_nExtendedStyle; }
+
+    // Sorting by the texts of a column; type 2 integer, 3 text without regard to case,
+    // 4 date and time, 5 decimal. The same column again reverses the direction; another
+    // column keeps it.
+    void SortByColumn(int nCol, int nType);
+    int GetSortColumn() const { return m_nSortColumn; }
+    bool IsSortAscending() const { return m_bSortAscending; }
+
+    void SetDblClickAction(int nAction) { m_nDblClickAction = nAction; }
+    int GetDblClickAction() const { return m_nDblClickAction; }
+
+    CSkinHeaderCtrl* GetHeaderCtrl() const { return m_wndHeader; }
+    CSkinListModel* GetListModel() const { return m_pModel; }
+
+Q_SIGNALS:
+    // A click on a column's heading (the owner sorts by it).
+    void ColumnClicked(int nCol);
+    // A double click on a row while the double-click action is kDblClickPlayStation: the
+    // selected row and its first column's text, the station code.
+    void PlayStationRequested(int nItem, const QString& strStationSN);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    CSkinListModel* m_pModel = nullptr;
+    int m_nDblClickAction = -1;
+    int m_nSortColumn = -1;
+    bool m_bSortAscending = true;
+    CSkinHeaderCtrl* m_wndHeader = nullptr;
+    unsigned m_nExtendedStyle = 0;
+    bool m_bRedraw = true;
+};

@@ -1,0 +1,166 @@
+#include "skin/skin_list_sort.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QLocale>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+#include "skin/list_constants.h"
+
+namespace {
+
+bool IsCBlank(QChar ch) {
+    const char16_t c = ch.unicode();
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+}
+
+qsizetype SkipBlanks(const QString& strText) {
+    qsizetype i = 0;
+    while (i < strText.size() && IsCBlank(strText[i])) ++i;
+    return i;
+}
+
+// Sorts the row indices by keys[i] with less(a, b); stable, descending by swapping the sides.
+template <typename Key, typename Less>
+std::vector<std::uint32_t> OrderByKeys(const std::vector<Key>& keys, bool bAscending, Less less) {
+    std::vector<std::uint32_t> order(keys.size());
+    std::iota(order.begin(), order.end(), 0U);
+    if (bAscending) {
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return less(keys[a], keys[b]); });
+    } else {
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return less(keys[b], keys[a]); });
+    }
+    return order;
+}
+
+}  // namespace
+
+std::int64_t ListTextToInteger(const QString& strText) {
+    qsizetype i = SkipBlanks(strText);
+    bool bNegative = false;
+    if (i < strText.size() && (strText[i] == u'+' || strText[i] == u'-')) {
+        bNegative = strText[i] == u'-';
+        ++i;
+    }
+    // Accumulate as a negative number so that the lowest value fits too.
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    std::int64_t nValue = 0;
+    bool bOverflow = false;
+    for (; i < strText.size(); ++i) {
+        const char16_t c = strText[i].unicode();
+        if (c < u'0' || c > u'9') break;
+        const int nDigit = c - u'0';
+        if (nValue < (kMin + nDigit) / 10) {
+            bOverflow = true;
+        } else {
+            nValue = nValue * 10 - nDigit;
+        }
+    }
+    if (bOverflow) return bNegative ? kMin : std::numeric_limits<std::int64_t>::max();
+    if (bNegative) return nValue;
+    return nValue == kMin ? std::numeric_limits<std::int64_t>::max() : -nValue;
+}
+
+double ListTextToDecimal(const QString& strText) {
+    qsizetype i = SkipBlanks(strText);
+    bool bNegative = false;
+    if (i < strText.size() && (strText[i] == u'+' || strText[i] == u'-')) {
+        bNegative = strText[i] == u'-';
+        ++i;
+    }
+    // Only the ASCII prefix can belong to the number.
+    constexpr qsizetype kMaxNumberLength = 400;
+    QByteArray digits;
+    for (; i < strText.size() && strText[i].unicode() < 0x80 && digits.size() < kMaxNumberLength;
+         ++i) {
+        digits.append(static_cast<char>(strText[i].unicode()));
+    }
+    double dValue = 0.0;
+    const auto result =
+        std::from_chars(digits.constData(), digits.constData() + digits.size(), dValue);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too large gives infinity, too small gives zero, as atof does.
+        const QByteArray number = digits.left(result.ptr - digits.constData()).toLower();
+        const qsizetype nExponent = number.indexOf('e');
+        const bool bTiny = nExponent >= 0 && number.indexOf('-', nExponent) > nExponent;
+        dValue = bTiny ? 0.0 : std::numeric_limits<double>::infinity();
+    } else if (result.ec != std::errc()) {
+        dValue = 0.0;
+    }
+    return bNegative ? -dValue : dValue;
+}
+
+std::optional<std::int64_t> ListTextToDateTime(const QString& strText) {
+    const QString strTrimmed = strText.trimmed();
+    if (strTrimmed.isEmpty()) return std::nullopt;
+    const QLocale locale = QLocale::system();
+    for (const QLocale::FormatType format : {QLocale::ShortFormat, QLocale::LongFormat}) {
+        const QDateTime dateTime = locale.toDateTime(strTrimmed, format);
+        if (dateTime.isValid()) return dateTime.toMSecsSinceEpoch();
+    }
+    for (const QLocale::FormatType format : {QLocale::ShortFormat, QLocale::LongFormat}) {
+        const QDate date = locale.toDate(strTrimmed, format);
+        if (date.isValid()) return date.startOfDay().toMSecsSinceEpoch();
+    }
+    QDateTime dateTime = QDateTime::fromString(strTrimmed, Qt::ISODate);
+    if (!dateTime.isValid()) {
+        dateTime = QDateTime::fromString(strTrimmed, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    if (dateTime.isValid()) return dateTime.toMSecsSinceEpoch();
+    const QDate date = QDate::fromString(strTrimmed, Qt::ISODate);
+    if (date.isValid()) return date.startOfDay().toMSecsSinceEpoch();
+    return std::nullopt;
+}
+
+std::vector<std::uint32_t> ListSortOrder(const std::vector<QString>& texts, int nType,
+                                         bool bAscending) {
+    const std::size_t nCount = texts.size();
+    switch (nType) {
+        case kSortInteger: {
+            std::vector<std::int64_t> keys(nCount);
+            for (std::size_t i = 0; i < nCount; ++i) keys[i] = ListTextToInteger(texts[i]);
+            return OrderByKeys(keys, bAscending, std::less<>());
+        }
+        case kSortText: {
+            std::vector<QString> keys(nCount);
+            for (std::size_t i = 0; i < nCount; ++i) keys[i] = texts[i].toCaseFolded();
+            return OrderByKeys(keys, bAscending, std::less<>());
+        }
+        case kSortDateTime: {
+            // Parsing in the locale is slow: each distinct text is parsed once.
+            QHash<QString, std::optional<std::int64_t>> parsed;
+            std::vector<std::optional<std::int64_t>> keys(nCount);
+            for (std::size_t i = 0; i < nCount; ++i) {
+                auto it = parsed.constFind(texts[i]);
+                if (it == parsed.constEnd()) {
+                    it = parsed.insert(texts[i], ListTextToDateTime(texts[i]));
+                }
+                keys[i] = *it;
+            }
+            // An empty optional orders before every value.
+            return OrderByKeys(keys, bAscending, std::less<>());
+        }
+        case kSortDecimal: {
+            std::vector<double> keys(nCount);
+            for (std::size_t i = 0; i < nCount; ++i) keys[i] = ListTextToDecimal(texts[i]);
+            return OrderByKeys(keys, bAscending, [](double a, double b) {
+                if (std::isnan(a)) return !std::isnan(b);
+                if (std::isnan(b)) return false;
+                return a < b;
+            });
+        }
+        default: {
+            std::vector<std::uint32_t> order(nCount);
+            std::iota(order.begin(), order.end(), 0U);
+            return order;
+        }
+    }
+}
