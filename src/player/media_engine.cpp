@@ -368,3 +368,8 @@ void CMediaEngine::SetRenderTargetReady(bool ready) {
     const char* value = ready ? mpv_names::kAuto : mpv_names::kNo;
     mpv_set_property_string(m_handle, mpv_names::kVid, value);
 }
+
+void CMediaEngine::SetKeepAspect(bool on) {
+    if (m_handle == nullptr) return;
+    SetFlag(mpv_names::kKeepAspect, on);
+}

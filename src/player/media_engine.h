@@ -78,6 +78,8 @@ public:
     void SetBufferingMs(int ms);
     // true: the picture fills the window, keeping its shape; false: shown at its own size.
     void SetScaleToWindow(bool on);
+    // true: the picture keeps its shape; false: it is stretched to the window.
+    void SetKeepAspect(bool on);
 
     EngineStatus Status() const;
     std::uint64_t FailureCount() const { return m_failures.load(); }

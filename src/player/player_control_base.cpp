@@ -1,0 +1,98 @@
+#include "player/player_control_base.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPalette>
+
+#include "player/video_surface.h"
+
+namespace {
+
+void PaintBlack(QWidget* widget, const QColor& colour = Qt::black) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+CPlayerControlBase::CPlayerControlBase(const CMediaEngineOptions& options, QWidget* parent)
+    : QWidget(parent), m_engine(std::make_unique<CMediaEngine>(options)) {
+    PaintBlack(this);
+    if (options.video == EngineVideo::Render && m_engine->IsValid()) {
+        m_surface = new CVideoSurface(*m_engine, this);
+        m_videoArea = m_surface;
+    } else {
+        m_videoArea = new QWidget(this);
+        PaintBlack(m_videoArea);
+    }
+    m_videoArea->setAttribute(Qt::WA_TransparentForMouseEvents);
+    LayOut();
+}
+
+CPlayerControlBase::~CPlayerControlBase() {
+    // The surface's render context must go before the engine it belongs to.
+    delete m_surface;
+    m_surface = nullptr;
+}
+
+void CPlayerControlBase::SetBottomBarHeight(int height) {
+    m_barHeight = std::max(0, height);
+    if (m_bar == nullptr && m_barHeight > 0) {
+        m_bar = new QWidget(this);
+        PaintBlack(m_bar, QColor(0x30, 0x30, 0x30));
+        m_bar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    LayOut();
+}
+
+void CPlayerControlBase::LayOut() {
+    const int barHeight = m_fullScreen ? 0 : std::min(m_barHeight, height());
+    m_videoArea->setGeometry(0, 0, width(), height() - barHeight);
+    if (m_bar != nullptr) {
+        m_bar->setGeometry(0, height() - barHeight, width(), barHeight);
+        m_bar->setVisible(barHeight > 0);
+    }
+}
+
+void CPlayerControlBase::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayOut();
+}
+
+void CPlayerControlBase::EnterFullScreen() {
+    if (m_fullScreen) return;
+    m_homeParent = parentWidget();
+    m_homeGeometry = geometry();
+    m_fullScreen = true;
+    setParent(nullptr, Qt::Window);
+    showFullScreen();
+    setFocus();
+    LayOut();
+}
+
+void CPlayerControlBase::LeaveFullScreen() {
+    if (!m_fullScreen) return;
+    m_fullScreen = false;
+    setParent(m_homeParent.data(), Qt::Widget);
+    setGeometry(m_homeGeometry);
+    show();
+    LayOut();
+}
+
+void CPlayerControlBase::keyPressEvent(QKeyEvent* event) {
+    if (m_fullScreen && event->key() == Qt::Key_Escape) {
+        LeaveFullScreen();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CPlayerControlBase::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (m_fullScreen) {
+        LeaveFullScreen();
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}

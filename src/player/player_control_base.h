@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include <memory>
+
+#include "player/media_engine.h"
+
+class CVideoSurface;
+
+// What the two player controls share: one media engine, the area its video is drawn in and
+// full screen. The control takes no mouse input of its own in a window: clicks go to the
+// window that hosts it. In full screen, a double click or Escape returns it to that window.
+class CPlayerControlBase : public QWidget {
+    Q_OBJECT
+
+public:
+    CPlayerControlBase(const CMediaEngineOptions& options, QWidget* parent);
+    ~CPlayerControlBase() override;
+
+    CMediaEngine& Engine() { return *m_engine; }
+    const CMediaEngine& Engine() const { return *m_engine; }
+    bool IsEngineReady() const { return m_engine->IsValid(); }
+
+    void EnterFullScreen();
+    void LeaveFullScreen();
+    bool IsFullScreen() const { return m_fullScreen; }
+
+    // The widget frames are drawn in (absent without video).
+    CVideoSurface* Surface() const { return m_surface; }
+
+protected:
+    // Height kept free at the bottom for a control bar of the control's own.
+    void SetBottomBarHeight(int height);
+    QWidget* BottomBar() const { return m_bar; }
+
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void LayOut();
+
+    std::unique_ptr<CMediaEngine> m_engine;
+    QWidget* m_videoArea = nullptr;  // the surface or a black stand-in
+    CVideoSurface* m_surface = nullptr;
+    QWidget* m_bar = nullptr;
+    int m_barHeight = 0;
+    bool m_fullScreen = false;
+    QPointer<QWidget> m_homeParent;
+    QRect m_homeGeometry;
+};

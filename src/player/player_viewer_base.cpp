@@ -1,0 +1,98 @@
+#include "player/player_viewer_base.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "platform/user_prompt.h"
+#include "player/media_source.h"
+#include "player/player_constants.h"
+
+namespace {
+
+constexpr int kPlaying = 3;  // the playing state of both controls
+
+}  // namespace
+
+CPlayerViewerBase::CPlayerViewerBase(QWidget* parent, const PlayerHostLinks& links)
+    : QWidget(parent), m_pParent(parent), m_links(links) {
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    setPalette(palette);
+}
+
+CPlayerViewerBase::~CPlayerViewerBase() = default;
+
+void CPlayerViewerBase::Initialize() {
+    const QSize size = m_pParent != nullptr ? m_pParent->contentsRect().size()
+                                            : QSize(kDefaultHostWidth, kDefaultHostHeight);
+    resize(size);
+    PlaceControl();
+    if (!StartControl() && m_links.prompt != nullptr)
+        m_links.prompt->Tell(this, QString::fromLatin1(kPlayerInitializeFailed));
+    m_bInitialized = true;
+}
+
+void CPlayerViewerBase::Open(const QString& url, bool isLocal) {
+    m_strURL = isLocal ? MakeLocalUrl(url) : url;
+    LoadURL(m_strURL);
+}
+
+std::vector<PlayerMenuItem> CPlayerViewerBase::ContextMenuItems() const {
+    std::vector<PlayerMenuItem> items;
+    if (GetPlayState() == kPlaying) {
+        items.push_back({kMenuFullScreen, QString::fromLatin1(kMenuTextFullScreen)});
+        items.push_back({0, {}});
+    }
+    const bool onTop = m_links.isOnTop ? m_links.isOnTop() : false;
+    if (onTop)
+        items.push_back({kMenuNotOnTop, QString::fromLatin1(kMenuTextNotOnTop)});
+    else
+        items.push_back({kMenuKeepOnTop, QString::fromLatin1(kMenuTextKeepOnTop)});
+    return items;
+}
+
+void CPlayerViewerBase::ActOnMenuItem(int id) {
+    switch (id) {
+        case kMenuFullScreen:
+            if (GetPlayState() == kPlaying) GoFullScreen();
+            break;
+        case kMenuKeepOnTop:
+        case kMenuNotOnTop: {
+            const bool on = id == kMenuKeepOnTop;
+            if (m_links.placeMainWindowOnTop) m_links.placeMainWindowOnTop(on);
+            if (m_links.storeOnTop) m_links.storeOnTop(on);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void CPlayerViewerBase::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_bInitialized) PlaceControl();
+}
+
+void CPlayerViewerBase::mousePressEvent(QMouseEvent* event) {
+    event->accept();  // a left press is swallowed
+    if (event->button() != Qt::RightButton) return;
+    QMenu menu(this);
+    for (const PlayerMenuItem& item : ContextMenuItems()) {
+        if (item.id == 0)
+            menu.addSeparator();
+        else
+            menu.addAction(item.text)->setData(item.id);
+    }
+    if (QAction* chosen = menu.exec(event->globalPosition().toPoint()))
+        ActOnMenuItem(chosen->data().toInt());
+}
+
+void CPlayerViewerBase::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void CPlayerViewerBase::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && GetPlayState() == kPlaying) GoFullScreen();
+    event->accept();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <atomic>
+#include <vector>
+
+#include "player/player_host_links.h"
+
+// One entry of a host's right-click menu; id 0 is a separator.
+struct PlayerMenuItem {
+    int id = 0;
+    QString text;
+};
+
+// What both player hosts share: the window that holds a player control, its start-up,
+// resizing, mouse handling and right-click menu, and the common player operations.
+// GetPlayState, GetStatusText and GetErrorCount may be called from any thread.
+class CPlayerViewerBase : public QWidget {
+    Q_OBJECT
+
+public:
+    ~CPlayerViewerBase() override;
+
+    // Common player operations.
+    void Open(const QString& url, bool isLocal);
+    virtual void Play() = 0;
+    virtual void Stop() = 0;
+    virtual void Pause() = 0;
+    virtual int GetPlayState() const = 0;
+    virtual QString GetStatusText() const = 0;
+    virtual int GetErrorCount() = 0;
+    virtual bool GetMute() const = 0;
+    virtual void SetMute(bool on) = 0;
+    virtual void SetVolume(int level) = 0;
+
+    QString GetURL() const { return m_strURL; }
+    bool IsInitialized() const { return m_bInitialized; }
+
+    // The right-click menu as it would open now, and the action of one of its items.
+    std::vector<PlayerMenuItem> ContextMenuItems() const;
+    void ActOnMenuItem(int id);
+
+protected:
+    CPlayerViewerBase(QWidget* parent, const PlayerHostLinks& links);
+
+    // Runs the start-up; the derived constructor calls it once its control exists.
+    void Initialize();
+    virtual bool StartControl() = 0;  // false: the control could not be set up
+    virtual void PlaceControl() = 0;  // covers the client area as the control wants
+    virtual void LoadURL(const QString& url) = 0;
+    virtual void GoFullScreen() = 0;
+
+    const PlayerHostLinks& Links() const { return m_links; }
+
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+    QString m_strURL;
+    QWidget* m_pParent = nullptr;
+    std::atomic<bool> m_bInitialized{false};
+
+private:
+    PlayerHostLinks m_links;
+};

@@ -1,0 +1,86 @@
+#include "player/video_surface.h"
+
+#include <mpv/client.h>
+#include <mpv/render_gl.h>
+
+#include <QMetaObject>
+#include <QOpenGLContext>
+
+#include "player/media_engine.h"
+
+namespace {
+
+void* GetProcAddress(void*, const char* name) {
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (context == nullptr) return nullptr;
+    return reinterpret_cast<void*>(context->getProcAddress(QByteArray(name)));
+}
+
+}  // namespace
+
+CVideoSurface::CVideoSurface(CMediaEngine& engine, QWidget* parent)
+    : QOpenGLWidget(parent), m_engine(engine) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+CVideoSurface::~CVideoSurface() {
+    makeCurrent();
+    FreeContext();
+    doneCurrent();
+}
+
+void CVideoSurface::initializeGL() {
+    if (m_context != nullptr || !m_engine.IsValid()) return;
+    mpv_opengl_init_params glParams{&GetProcAddress, nullptr};
+    int advancedControl = 0;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
+        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glParams},
+        {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advancedControl},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    if (mpv_render_context_create(&m_context, m_engine.Handle(), params) < 0) {
+        m_context = nullptr;
+        return;
+    }
+    mpv_render_context_set_update_callback(m_context, &CVideoSurface::OnRenderUpdate, this);
+    // The GL context goes away when the widget changes its top-level window.
+    connect(
+        context(), &QOpenGLContext::aboutToBeDestroyed, this,
+        [this] {
+            makeCurrent();
+            FreeContext();
+            doneCurrent();
+        },
+        Qt::DirectConnection);
+    connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
+        if (m_context != nullptr) mpv_render_context_report_swap(m_context);
+    });
+    m_engine.SetRenderTargetReady(true);
+}
+
+void CVideoSurface::paintGL() {
+    if (m_context == nullptr) return;
+    const qreal ratio = devicePixelRatioF();
+    mpv_opengl_fbo fbo{static_cast<int>(defaultFramebufferObject()),
+                       static_cast<int>(width() * ratio), static_cast<int>(height() * ratio), 0};
+    int flipY = 1;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
+        {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    mpv_render_context_render(m_context, params);
+}
+
+void CVideoSurface::OnRenderUpdate(void* context) {
+    auto* surface = static_cast<CVideoSurface*>(context);
+    QMetaObject::invokeMethod(surface, qOverload<>(&QWidget::update), Qt::QueuedConnection);
+}
+
+void CVideoSurface::FreeContext() {
+    if (m_context == nullptr) return;
+    m_engine.SetRenderTargetReady(false);
+    mpv_render_context_free(m_context);
+    m_context = nullptr;
+}

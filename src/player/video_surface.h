@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QOpenGLWidget>
+
+struct mpv_render_context;
+class CMediaEngine;
+
+// Draws the engine's video frames inside a widget through libmpv's render API. The render
+// context is made when the widget's GL context exists and freed before it goes away (or the
+// widget is re-parented, as for full screen); the engine decodes video only meanwhile.
+class CVideoSurface final : public QOpenGLWidget {
+    Q_OBJECT
+
+public:
+    explicit CVideoSurface(CMediaEngine& engine, QWidget* parent = nullptr);
+    ~CVideoSurface() override;
+
+    bool HasRenderContext() const { return m_context != nullptr; }
+
+protected:
+    void initializeGL() override;
+    void paintGL() override;
+
+private:
+    static void OnRenderUpdate(void* context);
+    void FreeContext();
+
+    CMediaEngine& m_engine;
+    mpv_render_context* m_context = nullptr;
+};

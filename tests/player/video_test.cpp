@@ -1,0 +1,76 @@
+// Pictures reaching the host window through the render API (needs a real X server).
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QSet>
+
+#include "player/video_surface.h"
+#include "player/wmp_player_ex.h"
+#include "player/wmp_viewer.h"
+#include "player_fixture.h"
+#include "support/test_environment.h"
+
+using namespace player_test;
+
+namespace {
+
+CMediaEngineOptions VideoEngine() {
+    CMediaEngineOptions options;
+    options.video = EngineVideo::Render;
+    options.audio = false;
+    return options;
+}
+
+int DistinctColours(const QImage& image) {
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4) colours.insert(image.pixel(x, y) & 0xF0F0F0);
+    return colours.size();
+}
+
+}  // namespace
+
+TEST(VideoTest, FrameReachesTheHostWindow) {
+    if (!test_env::HasRealDisplay()) GTEST_SKIP() << "needs a real X server";
+    QWidget window;
+    window.resize(320, 240);
+    auto host = MakeHost(HostKind::Wmp, VideoEngine(), nullptr, &window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    host->Open(test_media::Path(test_media::Kind::Wmv), true);
+    ASSERT_TRUE(WaitFor([&] { return host->GetPlayState() == PlayingState(); }));
+    CVideoSurface* surface = static_cast<CWMPViewer&>(*host).Player().Surface();
+    ASSERT_NE(surface, nullptr);
+    QImage frame;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            frame = surface->grabFramebuffer();
+            return DistinctColours(frame) > 8;
+        },
+        5000))
+        << "distinct colours: " << DistinctColours(frame);
+}
+
+TEST(VideoTest, HiddenHostPlaysAndShowsPicturesOnceShown) {
+    if (!test_env::HasRealDisplay()) GTEST_SKIP() << "needs a real X server";
+    QWidget window;
+    window.resize(320, 240);
+    auto host = MakeHost(HostKind::Wmp, VideoEngine(), nullptr, &window);
+    host->hide();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    host->Open(test_media::Path(test_media::Kind::Wmv), true);
+    ASSERT_TRUE(WaitFor([&] { return host->GetPlayState() == PlayingState(); }));
+    host->show();
+    CVideoSurface* surface = static_cast<CWMPViewer&>(*host).Player().Surface();
+    QImage frame;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            frame = surface->grabFramebuffer();
+            return DistinctColours(frame) > 8;
+        },
+        5000))
+        << "distinct colours: " << DistinctColours(frame);
+}
