@@ -1,0 +1,43 @@
+#pragma once
+
+// Fixed names and texts of the catalogue.
+
+inline constexpr char kCatalogueFileName[] = "zentavo.dat";
+inline constexpr char kConnectPasswordPrefix[] = ";PWD=";
+inline constexpr char kPasswordEnvironmentVariable[] = "ZENTAVO_CATALOGUE_PASSWORD";
+inline constexpr char kErrorNotificationTitle[] = "Error Notification";
+
+// OpenTable's query: the table's name goes between the brackets.
+inline constexpr char kSelectTablePrefix[] = "SELECT * FROM [";
+inline constexpr char kSelectTableSuffix[] = "]";
+
+// Lookup tables and their fields.
+inline constexpr char kTableCountry[] = "Country";
+inline constexpr char kTableGenre[] = "Genre";
+inline constexpr char kTableLanguage[] = "Language";
+inline constexpr char kTableStationType[] = "StationType";
+inline constexpr char kTablePlayerType[] = "PlayerType";
+inline constexpr char kTableBanner[] = "Banner";
+inline constexpr char kTableModeType[] = "ModeType";
+inline constexpr char kTableUpdateDB[] = "UpdateDB";
+
+inline constexpr char kFieldCountryID[] = "CountryID";
+inline constexpr char kFieldCountryName[] = "CountryName";
+inline constexpr char kFieldGenreID[] = "GenreID";
+inline constexpr char kFieldGenreName[] = "GenreName";
+inline constexpr char kFieldLanguageID[] = "LanguageID";
+inline constexpr char kFieldLanguageName[] = "LanguageName";
+inline constexpr char kFieldStationTypeSN[] = "StationTypeSN";
+inline constexpr char kFieldStationTypeName[] = "StationTypeName";
+inline constexpr char kFieldPlayerTypeSN[] = "PlayerTypeSN";
+inline constexpr char kFieldPlayerTypeName[] = "PlayerTypeName";
+inline constexpr char kFieldBannerTargetSN[] = "BannerTargetSN";
+inline constexpr char kFieldZoneID[] = "ZoneID";
+inline constexpr char kFieldBannerURL[] = "BannerURL";
+inline constexpr char kFieldBannerName[] = "BannerName";
+inline constexpr char kFieldFrequency[] = "Frequency";
+inline constexpr char kFieldRefresh[] = "Refresh";
+inline constexpr char kFieldModeTypeSN[] = "ModeTypeSN";
+inline constexpr char kFieldModeTypeName[] = "ModeTypeName";
+inline constexpr char kFieldModeDescription[] = "ModeDescription";
+inline constexpr char kFieldAutoUpdateFreq[] = "AutoUpdateFreq";

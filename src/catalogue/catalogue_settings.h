@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Where the catalogue lies and how it is unlocked.
+
+// The program's directory followed by "zentavo.dat".
+QString DefaultCataloguePath();
+
+// The catalogue password: the environment variable ZENTAVO_CATALOGUE_PASSWORD when set and
+// not empty, else the value the build was configured with. Never log or show it.
+QString CataloguePassword();
+
+// ";PWD=" followed by the password, the connect text the database object takes.
+QString CatalogueConnectText(const QString& password);

@@ -1,0 +1,307 @@
+#include "catalogue_commands.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <optional>
+#include <vector>
+
+#include "catalogue/catalogue_schema.h"
+#include "catalogue/catalogue_settings.h"
+#include "catalogue/dao_database.h"
+#include "catalogue/dao_exception.h"
+#include "catalogue/dao_recordset.h"
+#include "csv_format.h"
+
+namespace {
+
+void OpenExisting(CDaoDatabase& db, const QString& path) {
+    db.Open(path, false, false, CatalogueConnectText(CataloguePassword()));
+}
+
+QString ValueText(const QVariant& value, FieldType type) {
+    if (type == FieldType::DateTime || value.metaType().id() == QMetaType::QDateTime) {
+        const QDateTime when = value.toDateTime();
+        return when.isValid() ? when.toString(QLatin1String(kDateTimeFormat)) : QString();
+    }
+    return value.toString();
+}
+
+// The typed value of one CSV field, or an error text.
+std::optional<QVariant> ConvertField(const QString& text, FieldType type, QString* error) {
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    switch (type) {
+        case FieldType::Text:
+            return QVariant(text);
+        case FieldType::Long: {
+            if (trimmed.isEmpty()) return QVariant(qint32(0));
+            const qint32 value = trimmed.toInt(&ok);
+            if (ok) return QVariant(value);
+            *error = QStringLiteral("'%1' is no 32-bit whole number").arg(text);
+            return std::nullopt;
+        }
+        case FieldType::Integer: {
+            if (trimmed.isEmpty()) return QVariant(qint16(0));
+            const qint16 value = trimmed.toShort(&ok);
+            if (ok) return QVariant(value);
+            *error = QStringLiteral("'%1' is no 16-bit whole number").arg(text);
+            return std::nullopt;
+        }
+        case FieldType::Flag: {
+            const QString lower = trimmed.toLower();
+            if (lower.isEmpty() || lower == QLatin1String("0") || lower == QLatin1String("false")) {
+                return QVariant(qint32(0));
+            }
+            if (lower == QLatin1String("1") || lower == QLatin1String("true"))
+                return QVariant(qint32(1));
+            *error = QStringLiteral("'%1' is no flag (0, 1, true or false)").arg(text);
+            return std::nullopt;
+        }
+        case FieldType::DateTime: {
+            if (trimmed.isEmpty()) return QVariant();
+            const QDateTime when = QDateTime::fromString(trimmed, QLatin1String(kDateTimeFormat));
+            if (when.isValid()) return QVariant(when);
+            *error = QStringLiteral("'%1' is no date and time (YYYY-MM-DD HH:MM:SS)").arg(text);
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+QVariant DefaultValue(FieldType type) {
+    switch (type) {
+        case FieldType::Text:
+            return QVariant(QString());
+        case FieldType::Long:
+        case FieldType::Flag:
+            return QVariant(qint32(0));
+        case FieldType::Integer:
+            return QVariant(qint16(0));
+        case FieldType::DateTime:
+            return QVariant();
+    }
+    return {};
+}
+
+}  // namespace
+
+QString EscapeQueryValue(const QString& value) {
+    QString escaped;
+    escaped.reserve(value.size());
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+            case '\\':
+                escaped += QLatin1String("\\\\");
+                break;
+            case '\t':
+                escaped += QLatin1String("\\t");
+                break;
+            case '\n':
+                escaped += QLatin1String("\\n");
+                break;
+            case '\r':
+                escaped += QLatin1String("\\r");
+                break;
+            default:
+                escaped += c;
+        }
+    }
+    return escaped;
+}
+
+int CreateCatalogue(const QString& path, QTextStream& err) {
+    CDaoDatabase db;
+    try {
+        db.Create(path, CatalogueConnectText(CataloguePassword()));
+        db.BeginTrans();
+        for (const QString& statement : CatalogueSchemaStatements()) db.Execute(statement);
+        db.CommitTrans();
+        db.Close();
+        return 0;
+    } catch (const CDaoException& error) {
+        const bool created = db.IsOpen();
+        try {
+            db.Close();
+        } catch (const CDaoException&) {
+        }
+        if (created) QFile::remove(path);  // leave no half-made catalogue behind
+        err << error.Description() << Qt::endl;
+        return 1;
+    }
+}
+
+int ImportCsv(const QString& path, const QString& tableName, const QString& csvFile,
+              QTextStream& err) {
+    const TableDef* table = FindCatalogueTable(tableName);
+    if (table == nullptr) {
+        err << QStringLiteral("%1: no such catalogue table").arg(tableName) << Qt::endl;
+        return 1;
+    }
+    QFile file(csvFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << QStringLiteral("%1: %2").arg(csvFile, file.errorString()) << Qt::endl;
+        return 1;
+    }
+    const CsvParseResult parsed = ParseCsv(QString::fromUtf8(file.readAll()));
+    if (!parsed.error.isEmpty()) {
+        err << csvFile << QLatin1String(": ") << parsed.error << Qt::endl;
+        return 1;
+    }
+    if (parsed.records.empty()) {
+        err << csvFile << QLatin1String(": line 1: no header row") << Qt::endl;
+        return 1;
+    }
+    // Header: field names in any order and any case.
+    const CsvRecord& header = parsed.records.front();
+    std::vector<const FieldDef*> columns;
+    for (const QString& name : header.fields) {
+        const FieldDef* field = table->FindField(name.trimmed());
+        if (field == nullptr) {
+            err << QStringLiteral("%1: line %2: unknown field '%3' in table %4")
+                       .arg(csvFile)
+                       .arg(header.line)
+                       .arg(name, QLatin1String(table->name))
+                << Qt::endl;
+            return 1;
+        }
+        for (const FieldDef* seen : columns) {
+            if (seen == field) {
+                err << QStringLiteral("%1: line %2: field '%3' appears twice")
+                           .arg(csvFile)
+                           .arg(header.line)
+                           .arg(name)
+                    << Qt::endl;
+                return 1;
+            }
+        }
+        columns.push_back(field);
+    }
+    // Every row is checked before anything is written.
+    std::vector<std::vector<QVariant>> rows;
+    for (size_t r = 1; r < parsed.records.size(); ++r) {
+        const CsvRecord& record = parsed.records[r];
+        if (record.fields.size() != qsizetype(columns.size())) {
+            err << QStringLiteral("%1: line %2: %3 fields where the header has %4")
+                       .arg(csvFile)
+                       .arg(record.line)
+                       .arg(record.fields.size())
+                       .arg(columns.size())
+                << Qt::endl;
+            return 1;
+        }
+        std::vector<QVariant> values;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const bool autoNumber = table->autoNumberField != nullptr &&
+                                    qstrcmp(table->autoNumberField, columns[c]->name) == 0;
+            if (autoNumber && record.fields[qsizetype(c)].trimmed().isEmpty()) {
+                values.push_back(QVariant());  // numbered by the file
+                continue;
+            }
+            QString problem;
+            const auto value =
+                ConvertField(record.fields[qsizetype(c)], columns[c]->type, &problem);
+            if (!value) {
+                err << QStringLiteral("%1: line %2: field %3: %4")
+                           .arg(csvFile)
+                           .arg(record.line)
+                           .arg(QLatin1String(columns[c]->name), problem)
+                    << Qt::endl;
+                return 1;
+            }
+            values.push_back(*value);
+        }
+        rows.push_back(std::move(values));
+    }
+
+    CDaoDatabase db;
+    try {
+        OpenExisting(db, path);
+        db.BeginTrans();
+        try {
+            CDaoRecordset recordset(&db);
+            recordset.Open(QStringLiteral("SELECT * FROM [%1]").arg(QLatin1String(table->name)));
+            for (const auto& values : rows) {
+                recordset.AddNew();
+                for (const FieldDef& field : table->fields) {
+                    // Missing fields get their type's default; the auto-numbered key is left
+                    // to the file unless the CSV gives it.
+                    if (table->autoNumberField != nullptr &&
+                        qstrcmp(table->autoNumberField, field.name) == 0) {
+                        continue;
+                    }
+                    recordset.SetFieldValue(QLatin1String(field.name), DefaultValue(field.type));
+                }
+                for (size_t c = 0; c < columns.size(); ++c) {
+                    recordset.SetFieldValue(QLatin1String(columns[c]->name), values[c]);
+                }
+                recordset.Update();
+            }
+            recordset.Close();
+            db.CommitTrans();
+        } catch (const CDaoException&) {
+            db.Rollback();
+            throw;
+        }
+        db.Close();
+        return 0;
+    } catch (const CDaoException& error) {
+        err << error.Description() << Qt::endl;
+        return 1;
+    }
+}
+
+int ExportCsv(const QString& path, const QString& tableName, QTextStream& out, QTextStream& err) {
+    CDaoDatabase db;
+    try {
+        OpenExisting(db, path);
+        CDaoRecordset recordset(&db);
+        recordset.Open(QStringLiteral("SELECT * FROM [%1]").arg(tableName));
+        QStringList names;
+        for (int i = 0; i < recordset.GetFieldCount(); ++i) names << recordset.GetFieldName(i);
+        out << names.join(QLatin1Char(',')) << "\r\n";
+        for (; !recordset.IsEOF(); recordset.MoveNext()) {
+            QStringList fields;
+            for (int i = 0; i < recordset.GetFieldCount(); ++i) {
+                fields << CsvField(
+                    ValueText(recordset.GetFieldValue(i), recordset.GetFieldType(i)));
+            }
+            out << fields.join(QLatin1Char(',')) << "\r\n";
+        }
+        out.flush();
+        return 0;
+    } catch (const CDaoException& error) {
+        out.flush();
+        err << error.Description() << Qt::endl;
+        return 1;
+    }
+}
+
+int RunQuery(const QString& path, const QString& sql, QTextStream& out, QTextStream& err) {
+    CDaoDatabase db;
+    try {
+        OpenExisting(db, path);
+        CDaoRecordset recordset(&db);
+        recordset.Open(sql);
+        const int count = recordset.GetFieldCount();
+        if (count > 0) {
+            QStringList names;
+            for (int i = 0; i < count; ++i) names << EscapeQueryValue(recordset.GetFieldName(i));
+            out << names.join(QLatin1Char('\t')) << '\n';
+            for (; !recordset.IsEOF(); recordset.MoveNext()) {
+                QStringList values;
+                for (int i = 0; i < count; ++i) {
+                    values << EscapeQueryValue(
+                        ValueText(recordset.GetFieldValue(i), recordset.GetFieldType(i)));
+                }
+                out << values.join(QLatin1Char('\t')) << '\n';
+            }
+        }
+        out.flush();
+        return 0;
+    } catch (const CDaoException& error) {
+        out.flush();
+        err << error.Description() << Qt::endl;
+        return 1;
+    }
+}

@@ -1,0 +1,43 @@
+// zentavo-catalogue: makes, fills, dumps and queries catalogue files.
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+#include "catalogue_commands.h"
+
+namespace {
+
+int Usage(QTextStream& err) {
+    err << "usage: zentavo-catalogue create DB\n"
+           "       zentavo-catalogue import-csv DB TABLE FILE.csv\n"
+           "       zentavo-catalogue export-csv DB TABLE\n"
+           "       zentavo-catalogue query DB \"SQL\"\n"
+           "The password is ZENTAVO_CATALOGUE_PASSWORD, else the one the build was made with.\n";
+    err.flush();
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty()) return Usage(err);
+    const QString& command = args[0];
+    if (command == QLatin1String("create") && args.size() == 2) {
+        return CreateCatalogue(args[1], err);
+    }
+    if (command == QLatin1String("import-csv") && args.size() == 4) {
+        return ImportCsv(args[1], args[2], args[3], err);
+    }
+    if (command == QLatin1String("export-csv") && args.size() == 3) {
+        return ExportCsv(args[1], args[2], out, err);
+    }
+    if (command == QLatin1String("query") && args.size() == 3) {
+        return RunQuery(args[1], args[2], out, err);
+    }
+    return Usage(err);
+}
