@@ -1,0 +1,127 @@
+#include "settings/app_settings.h"
+
+#include <QDir>
+#include <QUrl>
+
+#include "platform/app_identity.h"
+#include "platform/launcher.h"
+#include "platform/machine_store.h"
+#include "platform/program_directory.h"
+#include "settings/settings_constants.h"
+
+#ifndef ZENTAVO_VENDOR_HOST
+#error "ZENTAVO_VENDOR_HOST must name the vendor's web host"
+#endif
+
+CAppSettings::CAppSettings(CMachineStore& store, CLauncher& launcher, QString programDirectory)
+    : m_store(store),
+      m_launcher(launcher),
+      m_detection(store),
+      m_programDirectory(programDirectory.isEmpty() ? GetProgramDirectory()
+                                                    : std::move(programDirectory)),
+      m_nOnTop(kDefaultOnTop),
+      m_nPlayP(kDefaultPlayP),
+      m_nRecordP(kDefaultRecordP),
+      m_nBufferTime(kDefaultBufferTime),
+      m_strSystemDrive(kDefaultSystemDrive) {}
+
+QString CAppSettings::SettingsKeyPath() {
+    return QString::fromLatin1(kSettingsKeyPrefix) + QString::fromLatin1(kAppName);
+}
+
+void CAppSettings::Load() {
+    // There is no Windows directory here to take a drive from, so the system drive keeps its
+    // default; it only ever named the place of a browser this platform does not have.
+    m_strSystemDrive = kDefaultSystemDrive;
+    IsWMPInstalled();
+    IsRealInstalled();
+    LoadValue(kValueOnTop, kDefaultOnTop, &m_nOnTop);
+    LoadValue(kValuePlayP, kDefaultPlayP, &m_nPlayP);
+    LoadValue(kValueRecordP, kDefaultRecordP, &m_nRecordP);
+    LoadValue(kValueBufferTime, kDefaultBufferTime, &m_nBufferTime);
+}
+
+void CAppSettings::LoadValue(const char* name, std::uint32_t defaultValue, std::uint32_t* member) {
+    std::uint32_t value = 0;
+    if (ReadDword(name, &value)) {
+        *member = value;
+        return;
+    }
+    *member = defaultValue;
+    WriteDword(name, defaultValue);  // a store that refuses it leaves the default in force
+}
+
+bool CAppSettings::ReadDword(const QString& name, std::uint32_t* value) {
+    auto key = m_store.OpenKey(SettingsKeyPath());
+    if (!key) return false;
+    // Whatever the stored type, up to four bytes are taken as the number.
+    const RegQueryResult result = key->QueryValue(name, 4);
+    key->Close();
+    if (!result.Ok()) return false;
+    std::uint32_t number = 0;
+    for (qsizetype i = result.data.size() - 1; i >= 0; --i) {
+        number = (number << 8) | static_cast<unsigned char>(result.data[i]);
+    }
+    *value = number;
+    return true;
+}
+
+bool CAppSettings::WriteDword(const QString& name, std::uint32_t value) {
+    auto key = m_store.OpenKey(SettingsKeyPath());
+    if (!key) key = m_store.CreateKey(SettingsKeyPath());
+    if (!key) return false;
+    const bool written = key->SetDword(name, value) == RegStatus::Success;
+    key->Flush();
+    key->Close();
+    return written;
+}
+
+bool CAppSettings::SetOnTop(bool on) {
+    const std::uint32_t value = on ? 1 : 0;
+    if (!WriteDword(kValueOnTop, value)) return false;
+    m_nOnTop = value;
+    return true;
+}
+
+bool CAppSettings::IsWMPInstalled() {
+    m_bWMPInstalled = m_detection.IsWMPInstalled();
+    return m_bWMPInstalled;
+}
+
+bool CAppSettings::IsRealInstalled() {
+    m_bRealInstalled = m_detection.IsRealInstalled();
+    return m_bRealInstalled;
+}
+
+QString CAppSettings::VendorPageUrl(const char* path) {
+    return QStringLiteral("https://") + QStringLiteral(ZENTAVO_VENDOR_HOST) +
+           QString::fromLatin1(path);
+}
+
+QString CAppSettings::LocalHelpPath() const {
+    return m_programDirectory + QString::fromLatin1(kLocalHelpPage);
+}
+
+void CAppSettings::OpenInBrowser(const QString& url) {
+    const QUrl target = QDir::isAbsolutePath(url) ? QUrl::fromLocalFile(url) : QUrl(url);
+    m_launcher.Open(target);  // the outcome is not reported
+}
+
+void CAppSettings::OpenProductWebsite() {
+    OpenInBrowser(VendorPageUrl(kPageProductSite));
+}
+void CAppSettings::OpenFaq() {
+    OpenInBrowser(VendorPageUrl(kPageFaq));
+}
+void CAppSettings::OpenRealDownload() {
+    OpenInBrowser(VendorPageUrl(kPageRealDownload));
+}
+void CAppSettings::OpenWmpDownload() {
+    OpenInBrowser(VendorPageUrl(kPageWmpDownload));
+}
+void CAppSettings::OpenUpgradePage() {
+    OpenInBrowser(VendorPageUrl(kPageUpgrade));
+}
+void CAppSettings::OpenLocalHelp() {
+    OpenInBrowser(LocalHelpPath());
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+#include "settings/player_detection.h"
+
+class CLauncher;
+class CMachineStore;
+
+// The user's settings and a few facts about the machine. The four settings live as 32-bit
+// values in the machine store under "SOFTWARE\Quorvane\Zentavo"; a missing value is written
+// back with its default when the settings load. Also carries the launchers of the program's
+// own pages, which go to the desktop's default browser.
+class CAppSettings {
+public:
+    // The store and launcher must outlive the settings. programDirectory (with its trailing
+    // separator) is where the local help lies; empty means the running program's folder.
+    CAppSettings(CMachineStore& store, CLauncher& launcher, QString programDirectory = {});
+
+    // Fills every member: system drive, player detection, then the four values.
+    void Load();
+
+    bool GetOnTop() const { return m_nOnTop != 0; }
+    // Stores "ontop"; the member changes only when the store accepted the value.
+    bool SetOnTop(bool on);
+
+    // Run the detection again, remember and return its result.
+    bool IsWMPInstalled();
+    bool IsRealInstalled();
+
+    QString GetSystemDrive() const { return m_strSystemDrive; }
+    // Stored only: nothing else in the program consults them.
+    std::uint32_t GetPlayP() const { return m_nPlayP; }
+    std::uint32_t GetRecordP() const { return m_nRecordP; }
+    std::uint32_t GetBufferTime() const { return m_nBufferTime; }
+
+    // Opens a page (a URL or a local file path) in the browser and returns at once; whether a
+    // browser was found is not reported.
+    void OpenInBrowser(const QString& url);
+    void OpenProductWebsite();
+    void OpenFaq();
+    void OpenRealDownload();
+    void OpenWmpDownload();
+    void OpenUpgradePage();
+    void OpenLocalHelp();
+
+    // "https://" + the vendor's host + path.
+    static QString VendorPageUrl(const char* path);
+    QString LocalHelpPath() const;
+
+private:
+    static QString SettingsKeyPath();
+    bool ReadDword(const QString& name, std::uint32_t* value);
+    bool WriteDword(const QString& name, std::uint32_t value);
+    void LoadValue(const char* name, std::uint32_t defaultValue, std::uint32_t* member);
+
+    CMachineStore& m_store;
+    CLauncher& m_launcher;
+    CPlayerDetection m_detection;
+    QString m_programDirectory;
+
+    std::uint32_t m_nOnTop;
+    std::uint32_t m_nPlayP;
+    std::uint32_t m_nRecordP;
+    std::uint32_t m_nBufferTime;
+    QString m_strSystemDrive;
+    bool m_bWMPInstalled = false;
+    bool m_bRealInstalled = false;
+};
