@@ -130,9 +130,25 @@ std::vector<std::uint32_t> ListSortOrder(const std::vector<QString>& texts, int 
             return OrderByKeys(keys, bAscending, std::less<>());
         }
         case kSortText: {
-            std::vector<QString> keys(nCount);
-            for (std::size_t i = 0; i < nCount; ++i) keys[i] = texts[i].toCaseFolded();
-            return OrderByKeys(keys, bAscending, std::less<>());
+            // Folded texts, led by their first four code units packed into one number: most
+            // comparisons end there without reading the texts.
+            struct TextKey {
+                std::uint64_t prefix = 0;
+                QString folded;
+            };
+            std::vector<TextKey> keys(nCount);
+            for (std::size_t i = 0; i < nCount; ++i) {
+                TextKey& key = keys[i];
+                key.folded = texts[i].toCaseFolded();
+                for (qsizetype n = 0; n < 4; ++n) {
+                    const std::uint64_t unit = n < key.folded.size() ? key.folded[n].unicode() : 0;
+                    key.prefix = (key.prefix << 16) | unit;
+                }
+            }
+            return OrderByKeys(keys, bAscending, [](const TextKey& a, const TextKey& b) {
+                if (a.prefix != b.prefix) return a.prefix < b.prefix;
+                return a.folded < b.folded;
+            });
         }
         case kSortDateTime: {
             // Parsing in the locale is slow: each distinct text is parsed once.
