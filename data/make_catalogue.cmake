@@ -1,0 +1,17 @@
+# cmake -DTOOL=... -DOUTPUT=... -DCSV_DIR=... -DTABLES=a;b;c -P make_catalogue.cmake
+set(partial "${OUTPUT}.partial")
+file(REMOVE "${partial}")
+execute_process(COMMAND "${TOOL}" create "${partial}" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    file(REMOVE "${partial}")
+    message(FATAL_ERROR "Could not create ${partial}")
+endif()
+foreach(table IN LISTS TABLES)
+    execute_process(COMMAND "${TOOL}" import-csv "${partial}" "${table}" "${CSV_DIR}/${table}.csv"
+                    RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        file(REMOVE "${partial}")
+        message(FATAL_ERROR "Could not import ${CSV_DIR}/${table}.csv")
+    endif()
+endforeach()
+file(RENAME "${partial}" "${OUTPUT}")
