@@ -108,6 +108,27 @@ TEST_P(HostRoundTripTest, PauseStopMuteAndVolume) {
 INSTANTIATE_TEST_SUITE_P(Hosts, HostRoundTripTest, testing::Values(HostKind::Wmp, HostKind::Rm),
                          [](const auto& info) { return std::string(HostName(info.param)); });
 
+TEST(PlayerEndTest, MediaThatPlaysToItsEndIsNoError) {
+    for (HostKind kind : {HostKind::Wmp, HostKind::Rm}) {
+        SCOPED_TRACE(HostName(kind));
+        ASSERT_FALSE(test_media::Path(Kind::Mp3).isEmpty());
+        auto host = MakeHost(kind, HeadlessEngine());
+        host->Open(Server().Url("/media/clip.mp3"), false);
+        ASSERT_TRUE(WaitFor([&] { return host->GetPlayState() == PlayingState(); }));
+        QList<int> states;
+        ASSERT_TRUE(WaitFor([&] {
+            const int state = host->GetPlayState();
+            if (states.isEmpty() || states.back() != state) states << state;
+            return state == StoppedState(kind);
+        }));
+        // The Windows Media Player reports "media ended" before it counts as stopped.
+        if (kind == HostKind::Wmp) {
+            EXPECT_TRUE(states.contains(8));
+        }
+        EXPECT_EQ(host->GetErrorCount(), 0);
+    }
+}
+
 TEST(PlayerVolumeTest, LevelsOutsideTheRangeAreClamped) {
     auto host = MakeHost(HostKind::Wmp, HeadlessEngine());
     auto& settings = *static_cast<CWMPViewer&>(*host).Player().Settings();

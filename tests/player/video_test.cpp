@@ -74,3 +74,51 @@ TEST(VideoTest, HiddenHostPlaysAndShowsPicturesOnceShown) {
         5000))
         << "distinct colours: " << DistinctColours(frame);
 }
+
+TEST(VideoTest, HidingThePictureDoesNotHoldPlayback) {
+    if (!test_env::HasRealDisplay()) GTEST_SKIP() << "needs a real X server";
+    QWidget window;
+    window.resize(320, 240);
+    auto host = MakeHost(HostKind::Wmp, VideoEngine(), nullptr, &window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    host->Open(test_media::Path(test_media::Kind::Wmv), true);
+    ASSERT_TRUE(WaitFor([&] { return host->GetPlayState() == PlayingState(); }));
+
+    host->hide();
+    // The clip lasts 3 s: it must play on to its end while nobody draws its pictures.
+    EXPECT_TRUE(WaitFor([&] { return host->GetPlayState() != PlayingState(); }, 8000));
+    EXPECT_EQ(host->GetErrorCount(), 0);
+}
+
+TEST(VideoTest, DoubleClickGoesFullScreenAndEscapeComesBack) {
+    if (!test_env::HasRealDisplay()) GTEST_SKIP() << "needs a real X server";
+    QWidget window;
+    window.resize(320, 240);
+    auto host = MakeHost(HostKind::Wmp, VideoEngine(), nullptr, &window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto& player = static_cast<CWMPViewer&>(*host).Player();
+
+    QTest::mouseDClick(host.get(), Qt::LeftButton);
+    EXPECT_FALSE(player.IsFullScreen()) << "nothing plays yet";
+
+    host->Open(test_media::Path(test_media::Kind::Wmv), true);
+    ASSERT_TRUE(WaitFor([&] { return host->GetPlayState() == PlayingState(); }));
+    QTest::mouseDClick(host.get(), Qt::LeftButton);
+    ASSERT_TRUE(player.IsFullScreen());
+    EXPECT_TRUE(player.isWindow());
+
+    QTest::keyClick(&player, Qt::Key_Escape);
+    EXPECT_FALSE(player.IsFullScreen());
+    EXPECT_EQ(player.parentWidget(), host.get());
+    EXPECT_EQ(player.geometry(), QRect(QPoint(0, 0), host->size()));
+    // Pictures come back in the window.
+    QImage frame;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            frame = player.Surface()->grabFramebuffer();
+            return DistinctColours(frame) > 8;
+        },
+        5000));
+}
