@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -179,6 +180,38 @@ TEST_F(MachineStoreTest, ADamagedFileIsKeptAsideAndReadAsEmpty) {
     EXPECT_TRUE(reread.DamagedCopyPath().isEmpty());
 }
 
+TEST(MachineStoreFile, MalformedTextIsRejectedRatherThanHalfRead) {
+    const QByteArray header = "Windows Registry Editor Version 5.00\n\n";
+    const std::vector<std::pair<const char*, QByteArray>> malformed = {
+        {"no header", "[HKEY_LOCAL_MACHINE\\A]\n"},
+        {"other header", "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\A]\n"},
+        {"value before any key", header + "\"a\"=dword:00000001\n"},
+        {"other root", header + "[HKEY_CURRENT_USER\\A]\n"},
+        {"unterminated key", header + "[HKEY_LOCAL_MACHINE\\A\n"},
+        {"unterminated name", header + "[HKEY_LOCAL_MACHINE\\A]\n\"a=\"x\"\n"},
+        {"unterminated text", header + "[HKEY_LOCAL_MACHINE\\A]\n\"a\"=\"x\n"},
+        {"text with trailing junk", header + "[HKEY_LOCAL_MACHINE\\A]\n\"a\"=\"x\" y\n"},
+        {"bad dword", header + "[HKEY_LOCAL_MACHINE\\A]\n\"a\"=dword:123456789\n"},
+        {"bad hex byte", header + "[HKEY_LOCAL_MACHINE\\A]\n\"a\"=hex:01,2g\n"},
+        {"odd UTF-16 text", header + "[HKEY_LOCAL_MACHINE\\A]\n\"a\"=hex(2):41,00,42\n"},
+        {"unknown form", header + "[HKEY_LOCAL_MACHINE\\A]\n\"a\"=qword:1\n"},
+        {"missing '='", header + "[HKEY_LOCAL_MACHINE\\A]\n\"a\" 1\n"},
+    };
+    for (const auto& [what, text] : malformed) {
+        QString error;
+        EXPECT_FALSE(ParseRegFile(text, &error)) << what;
+        EXPECT_FALSE(error.isEmpty()) << what;
+    }
+    QString error;
+    const auto empty = ParseRegFile("", &error);
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->empty());
+    const auto root = ParseRegFile(header + "[hkey_local_machine]\n@=dword:00000002\n", &error);
+    ASSERT_TRUE(root) << qPrintable(error);
+    ASSERT_EQ(root->size(), 1u);
+    EXPECT_TRUE(root->front().path.isEmpty());
+}
+
 TEST_F(MachineStoreTest, FilesWrittenByOtherToolsAreRead) {
     QDir().mkpath(m_dir.path() + "/zentavo");
     WriteFile(StorePath(),
@@ -268,6 +301,13 @@ TEST_F(MachineStoreTest, AStoreThatCannotBeWrittenFailsToCreateKeys) {
     EXPECT_FALSE(store.CreateKey("K"));
     EXPECT_EQ(store.LastStatus(), RegStatus::WriteFault);
     EXPECT_TRUE(store.CreateKey(""));  // the root needs no write
+
+    // Something that exists but cannot be read as a file is never replaced.
+    QDir().mkpath(m_dir.path() + "/folder/registry.reg");
+    CMachineStore unreadable(m_dir.path() + "/folder/registry.reg");
+    EXPECT_FALSE(unreadable.CreateKey("K"));
+    EXPECT_EQ(unreadable.LastStatus(), RegStatus::AccessDenied);
+    EXPECT_TRUE(QFileInfo(m_dir.path() + "/folder/registry.reg").isDir());
 }
 
 TEST(MachineStoreLocation, FollowsTheEnvironment) {
