@@ -34,7 +34,10 @@ inline constexpr int kHeaderTextMargin = 2;         // text rectangle inset on e
 inline constexpr int kHeaderArrowRoomCentred = 20;  // room the arrow needs beside centred text
 inline constexpr int kHeaderArrowRoomSide = 10;     // ... beside left- or right-aligned text
 inline constexpr QColor kHeaderBackground{76, 85, 118};
-inline constexpr QColor kHeaderPlainDivider{140, 148, 176};  // without the header bitmaps
+// Without the header bitmaps: a light band with thin dividers.
+inline constexpr QColor kHeaderPlainTop{240, 241, 246};
+inline constexpr QColor kHeaderPlainBottom{203, 208, 222};
+inline constexpr QColor kHeaderPlainDivider{140, 148, 176};
 inline constexpr char kHeaderFontFamily[] = "SansSerif";
 inline constexpr int kHeaderFontPixelSize = 12;
 inline constexpr int kHeaderFontWeight = 600;

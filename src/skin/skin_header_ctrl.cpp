@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -76,9 +77,15 @@ void CSkinHeaderCtrl::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(viewport());
     const int nWidth = viewport()->width();
     painter.fillRect(viewport()->rect(), kHeaderBackground);
+    const QRect band(kHeaderFillStart, 0, nWidth - kHeaderFillStart, kHeaderHeight);
     if (!m_bmpFill.isNull()) {
-        painter.drawPixmap(QRect(kHeaderFillStart, 0, nWidth - kHeaderFillStart, kHeaderHeight),
-                           m_bmpFill);
+        painter.drawPixmap(band, m_bmpFill);
+    } else {
+        // Without the skin's fill strip, a light band keeps the black text readable.
+        QLinearGradient gradient(0, 0, 0, kHeaderHeight);
+        gradient.setColorAt(0, kHeaderPlainTop);
+        gradient.setColorAt(1, kHeaderPlainBottom);
+        painter.fillRect(band, gradient);
     }
     for (int nCol = 0; nCol < count(); ++nCol) {
         if (!isSectionHidden(nCol)) PaintItem(painter, nCol);
