@@ -4,15 +4,15 @@
 
 #include "player/media_engine.h"
 
+class CAppSettings;
 class CUserPrompt;
 
 // What a player host needs from the program around it.
 struct PlayerHostLinks {
     // Message boxes ("Player initialize failed").
     CUserPrompt* prompt = nullptr;
-    // The "ontop" setting: read, and stored (true when the store took it).
-    std::function<bool()> isOnTop;
-    std::function<bool(bool)> storeOnTop;
+    // The "ontop" setting, read for the right-click menu and stored by its on-top items.
+    CAppSettings* settings = nullptr;
     // Places the main window above all others (true) or not, without moving or resizing it.
     std::function<void(bool)> placeMainWindowOnTop;
     // How the host's engine shows pictures and plays sound.

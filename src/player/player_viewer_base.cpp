@@ -6,6 +6,7 @@
 #include "platform/user_prompt.h"
 #include "player/media_source.h"
 #include "player/player_constants.h"
+#include "settings/app_settings.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ std::vector<PlayerMenuItem> CPlayerViewerBase::ContextMenuItems() const {
         items.push_back({kMenuFullScreen, QString::fromLatin1(kMenuTextFullScreen)});
         items.push_back({0, {}});
     }
-    const bool onTop = m_links.isOnTop ? m_links.isOnTop() : false;
+    const bool onTop = m_links.settings != nullptr && m_links.settings->GetOnTop();
     if (onTop)
         items.push_back({kMenuNotOnTop, QString::fromLatin1(kMenuTextNotOnTop)});
     else
@@ -61,7 +62,7 @@ void CPlayerViewerBase::ActOnMenuItem(int id) {
         case kMenuNotOnTop: {
             const bool on = id == kMenuKeepOnTop;
             if (m_links.placeMainWindowOnTop) m_links.placeMainWindowOnTop(on);
-            if (m_links.storeOnTop) m_links.storeOnTop(on);
+            if (m_links.settings != nullptr) m_links.settings->SetOnTop(on);
             break;
         }
         default:

@@ -60,7 +60,7 @@ TEST_P(HostWindowTest, MenuOffersFullScreenOnlyWhilePlaying) {
     EXPECT_EQ(Ids(host->ContextMenuItems()), QList<int>({4}));
     EXPECT_EQ(host->ContextMenuItems().front().text, "Keep player on top of other Window");
 
-    log.setting = true;
+    ASSERT_TRUE(log.settings.SetOnTop(true));
     EXPECT_EQ(Ids(host->ContextMenuItems()), QList<int>({3}));
     EXPECT_EQ(host->ContextMenuItems().front().text, "Not always on top of other Window");
 
@@ -76,12 +76,18 @@ TEST_P(HostWindowTest, OnTopItemsPlaceTheMainWindowAndStoreTheSetting) {
     auto host = MakeHost(GetParam(), HeadlessEngine(), &log);
     host->ActOnMenuItem(4);
     EXPECT_EQ(log.placed, QList<bool>({true}));
-    EXPECT_EQ(log.stored, QList<bool>({true}));
     EXPECT_EQ(Ids(host->ContextMenuItems()), QList<int>({3}));
+    {
+        CAppSettings reread(log.store, log.launcher);
+        reread.Load();
+        EXPECT_TRUE(reread.GetOnTop()) << "the setting reached the store";
+    }
 
     host->ActOnMenuItem(3);
     EXPECT_EQ(log.placed, QList<bool>({true, false}));
-    EXPECT_EQ(log.stored, QList<bool>({true, false}));
+    CAppSettings reread(log.store, log.launcher);
+    reread.Load();
+    EXPECT_FALSE(reread.GetOnTop());
 
     // Full screen is refused when nothing plays.
     host->ActOnMenuItem(1);

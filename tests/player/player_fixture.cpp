@@ -5,6 +5,11 @@
 
 namespace player_test {
 
+OnTopLog::OnTopLog()
+    : store(dir.path() + "/registry.reg"), launcher(true), settings(store, launcher) {
+    settings.Load();
+}
+
 CTestHttpServer& Server() {
     static CTestHttpServer* server = [] {
         auto* created = new CTestHttpServer(test_media::Dir());
@@ -19,13 +24,8 @@ std::unique_ptr<CPlayerViewerBase> MakeHost(HostKind kind, const CMediaEngineOpt
     PlayerHostLinks links;
     links.engine = options;
     if (log != nullptr) {
-        links.isOnTop = [log] { return log->setting; };
+        links.settings = &log->settings;
         links.placeMainWindowOnTop = [log](bool on) { log->placed << on; };
-        links.storeOnTop = [log](bool on) {
-            log->stored << on;
-            log->setting = on;
-            return true;
-        };
     }
     if (kind == HostKind::Wmp) return std::make_unique<CWMPViewer>(parent, links);
     return std::make_unique<CRMViewer>(parent, links);

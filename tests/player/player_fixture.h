@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
 
 #include <functional>
 #include <memory>
 
+#include "platform/launcher.h"
+#include "platform/machine_store.h"
 #include "player/player_host_links.h"
 #include "player/player_viewer_base.h"
+#include "settings/app_settings.h"
 #include "test_http_server.h"
 #include "test_media.h"
 
@@ -27,12 +31,18 @@ inline CMediaEngineOptions HeadlessEngine(int networkTimeoutMs = 3000) {
 // The server that every test of a program shares, serving the media folder.
 CTestHttpServer& Server();
 
-// A host of the given kind with headless engine options and on-top links that record.
+// Real settings over a machine store in a temporary file, and a record of the main window's
+// on-top placements.
 struct OnTopLog {
-    bool setting = false;
+    OnTopLog();
+    QTemporaryDir dir;
+    CMachineStore store;
+    CLaunchRecorder launcher;
+    CAppSettings settings;
     QList<bool> placed;
-    QList<bool> stored;
 };
+
+// A host of the given kind with the given engine options, linked to log when given.
 std::unique_ptr<CPlayerViewerBase> MakeHost(HostKind kind, const CMediaEngineOptions& options,
                                             OnTopLog* log = nullptr, QWidget* parent = nullptr);
 
