@@ -94,7 +94,9 @@ bool CSkinListModel::DeleteItem(int nItem) {
 }
 
 void CSkinListModel::DeleteAllItems() {
-    beginResetModel();
+    // A removal of the shown rows, not a reset: the header keeps its columns as they are.
+    const bool bShown = m_nPublished > 0;
+    if (bShown) beginRemoveRows(QModelIndex(), 0, m_nPublished - 1);
     for (Column& column : m_columns) {
         column.texts.clear();
         column.texts.shrink_to_fit();
@@ -102,7 +104,7 @@ void CSkinListModel::DeleteAllItems() {
     m_itemData.clear();
     m_itemData.shrink_to_fit();
     m_nPublished = 0;
-    endResetModel();
+    if (bShown) endRemoveRows();
 }
 
 bool CSkinListModel::SetItemText(int nItem, int nSubItem, const QString& strText) {

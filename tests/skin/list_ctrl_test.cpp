@@ -155,6 +155,20 @@ TEST_F(ListCtrlTest, DoubleClickOnHiddenDividerFitsTheNeighbourNotTheHiddenColum
     EXPECT_EQ(m_list.GetColumnWidth(1), 0);
 }
 
+TEST_F(ListCtrlTest, EmptyingTheListKeepsTheColumnsAsTheyAre) {
+    Header()->ShowColumn(0, false);
+    m_list.SetColumnWidth(2, 95);
+    m_list.SetSelectionMark(1);
+    ASSERT_TRUE(m_list.DeleteAllItems());
+    EXPECT_EQ(m_list.GetItemCount(), 0);
+    EXPECT_EQ(m_list.GetSelectionMark(), -1);
+    EXPECT_EQ(DisplayOrder(), (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(m_list.GetColumnWidth(0), 0);
+    EXPECT_EQ(m_list.GetColumnWidth(2), 95);
+    ASSERT_TRUE(Header()->ShowColumn(0, true));
+    EXPECT_EQ(m_list.GetColumnWidth(0), 100);
+}
+
 TEST_F(ListCtrlTest, ColumnRecordsFollowInsertionAndDeletion) {
     m_list.InsertColumn(1, QStringLiteral("Extra"), Qt::AlignLeft, 33);
     ASSERT_EQ(m_list.GetColumnCount(), 4);
