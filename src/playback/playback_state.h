@@ -13,6 +13,7 @@ public:
     std::atomic<int> m_bVideoShown{0};
     std::atomic<int> m_nPlayerType{0};
     std::atomic<int> m_bRealRestarted{0};
+    int m_nUiState = 0;  // look of the transport buttons last applied; GUI thread only
 
     QString StationName() const { return Read(m_strStationName); }
     QString LastStatus() const { return Read(m_strLastStatus); }

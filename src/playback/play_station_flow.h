@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+class CClientDBManager;
+class CPlaybackState;
+class CPlayerScreenOps;
+class CUserPrompt;
+class QWidget;
+
+// What the play flow needs from the transport bar and the main window around it.
+class CPlayFlowHost {
+public:
+    virtual ~CPlayFlowHost() = default;
+
+    virtual bool IsInternetConnected() const = 0;
+    // True when the player's software may be used (repairing its registration once if needed).
+    virtual bool EnsureWMPRegistered() = 0;
+    virtual bool EnsureRealRegistered() = 0;
+    // Starts the status worker unless it already runs.
+    virtual void StartStatusWorker() = 0;
+    // Play hidden, Pause shown, Stop enabled.
+    virtual void ShowPlayingButtons() = 0;
+    virtual bool IsMuted() const = 0;
+    virtual int VolumePosition() const = 0;
+};
+
+// From a station code or an address to a playing player: looks the station up, checks its
+// address and player, asks before replacing what plays, opens the stream and records the play
+// in the history. Runs on the GUI thread.
+class CPlayStationFlow {
+public:
+    CPlayStationFlow(CPlaybackState& state, CClientDBManager& catalogue, CPlayerScreenOps& screen,
+                     CPlayFlowHost& host, CUserPrompt& prompt, QWidget* owner);
+
+    // 1 when the station already was the current stream and its page is shown again; else 0.
+    int PlayStation(const QString& stationSN);
+    // Replaces the current stream (after asking when one is active); always 0.
+    int StartPlayback(const QString& stationSN, const QString& name, const QString& url,
+                      int playerType, bool isLocal);
+    // False when the player could not be made ready; the user has been told why.
+    bool EnsurePlayer(int playerType);
+
+private:
+    struct StationRow {
+        QString name;
+        QString url;
+        QString playerTypeSN;
+    };
+
+    bool LookUpStation(const QString& stationSN, StationRow* row);
+    void RecordHistory(const QString& stationSN);
+    void ApplySound(int playerType);
+    void Tell(const QString& text);
+
+    CPlaybackState& m_state;
+    CClientDBManager& m_catalogue;
+    CPlayerScreenOps& m_screen;
+    CPlayFlowHost& m_host;
+    CUserPrompt& m_prompt;
+    QWidget* m_owner;
+};

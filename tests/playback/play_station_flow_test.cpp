@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "catalogue/catalogue_fixture.h"
+#include "catalogue/catalogue_settings.h"
+#include "catalogue/client_db_manager.h"
+#include "platform/user_prompt.h"
+#include "playback/internet_connection.h"
+#include "playback/play_station_flow.h"
+#include "playback/playback_state.h"
+#include "player_screen_double.h"
+
+namespace {
+
+class CFlowHostDouble final : public CPlayFlowHost {
+public:
+    bool connected = true;
+    bool wmpRegistered = true;
+    bool realRegistered = true;
+    bool muted = false;
+    int volume = 50;
+    int workerStarts = 0;
+    int playingButtons = 0;
+
+    bool IsInternetConnected() const override { return connected; }
+    bool EnsureWMPRegistered() override { return wmpRegistered; }
+    bool EnsureRealRegistered() override { return realRegistered; }
+    void StartStatusWorker() override { ++workerStarts; }
+    void ShowPlayingButtons() override { ++playingButtons; }
+    bool IsMuted() const override { return muted; }
+    int VolumePosition() const override { return volume; }
+};
+
+CTempCatalogue::Row Station(const char* sn, const char* name, const char* url, const char* type) {
+    return {{"StationSN", sn}, {"StationName", name}, {"StreamURL", url}, {"PlayerTypeSN", type}};
+}
+
+class PlayStationFlowTest : public ::testing::Test {
+protected:
+    PlayStationFlowTest() {
+        catalogue.Insert("Station",
+                         {Station("WMP1", "Radio Swiss Jazz", "HTTP://radio.example/jazz", "pt2"),
+                          Station("RM1", "Real Talk", "rtsp://radio.example/talk", ""),
+                          Station("GAP", "Blank Radio", "http://radio.example/ my stream", "PT2"),
+                          Station("FTP", "Old Archive", "ftp://files.example/a.mp3", "PT2"),
+                          Station("UNC", "Share", "\\\\server\\clip.wmv", "PT2"),
+                          Station("LOC", "Home Video", "C:\\Media\\clip.wmv", "PT2"),
+                          Station("O'K", "Quote FM", "mms://radio.example/quote", "PT2"),
+                          Station("TWO", "Twin A", "http://radio.example/a", "PT2"),
+                          Station("TWO", "Twin B", "http://radio.example/b", "PT2")});
+    }
+
+    int HistoryRows() { return catalogue.Count("History"); }
+
+    CTempCatalogue catalogue;
+    CPromptRecorder prompt;
+    CClientDBManager db{catalogue.Path(), CataloguePassword(), prompt};
+    CPlaybackState state;
+    CPlayerScreenDouble screen;
+    CFlowHostDouble host;
+    CPlayStationFlow flow{state, db, screen, host, prompt, nullptr};
+};
+
+TEST_F(PlayStationFlowTest, PlaysAStationAndRecordsItInTheHistory) {
+    EXPECT_EQ(flow.PlayStation("wmp1"), 0);
+    EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join('|').toStdString();
+    EXPECT_EQ(screen.calls, QStringList({"page 4", "open 1 HTTP://radio.example/jazz online",
+                                         "mute 1 off", "volume 1 50"}));
+    EXPECT_EQ(state.StationSN(), "wmp1");
+    EXPECT_EQ(state.StationName(), "Radio Swiss Jazz");
+    EXPECT_EQ(state.m_nPlayerType, 1);
+    EXPECT_EQ(state.m_bIdle, 0);
+    EXPECT_EQ(host.workerStarts, 1);
+    EXPECT_EQ(host.playingButtons, 1);
+    EXPECT_EQ(HistoryRows(), 1);
+    EXPECT_TRUE(screen.IsPlayerCreated(1));
+}
+
+TEST_F(PlayStationFlowTest, RefusedStationsGiveTheirOwnMessageAndChangeNothing) {
+    struct Case {
+        const char* code;
+        QString message;
+    };
+    const Case cases[] = {
+        {"NONE", "Cannot find such station in database!"},
+        {"FTP", "The online URL link is not valid!"},
+        {"UNC", "The online URL link is not valid!"},
+        {"LOC", "Cannot find the local file: C:\\Media\\clip.wmv!\tPlease try again!"},
+    };
+    for (const Case& c : cases) {
+        prompt.Clear();
+        EXPECT_EQ(flow.PlayStation(c.code), 0);
+        EXPECT_EQ(prompt.Texts(), QStringList({c.message})) << c.code;
+    }
+    EXPECT_TRUE(screen.calls.isEmpty());
+    EXPECT_EQ(state.m_bIdle, 1);
+    EXPECT_EQ(HistoryRows(), 0);
+}
+
+TEST_F(PlayStationFlowTest, CodesAndAddressesAreTakenLiterally) {
+    flow.PlayStation("RM1");  // empty player code: RealPlayer
+    EXPECT_TRUE(screen.calls.contains("open 2 rtsp://radio.example/talk online"));
+
+    state.m_bIdle = 1;
+    flow.PlayStation("GAP");  // blanks removed from the address
+    EXPECT_TRUE(screen.calls.contains("open 1 http://radio.example/mystream online"));
+
+    state.m_bIdle = 1;
+    flow.PlayStation("O'K");  // a quote in the code is searched for, not obeyed
+    EXPECT_TRUE(screen.calls.contains("open 1 mms://radio.example/quote online"));
+    EXPECT_TRUE(prompt.Texts().isEmpty());
+}
+
+TEST_F(PlayStationFlowTest, DuplicatedCodePlaysTheFirstAfterSayingSo) {
+    flow.PlayStation("TWO");
+    EXPECT_EQ(prompt.Texts(),
+              QStringList({"find multi-stations in database, will play the first selected one"}));
+    EXPECT_EQ(state.StationName(), "Twin A");
+}
+
+TEST_F(PlayStationFlowTest, ReplayingTheCurrentStationShowsItsPageWithoutAskingOrRecording) {
+    flow.PlayStation("WMP1");
+    screen.calls.clear();
+    EXPECT_EQ(flow.PlayStation("WMP1"), 1);
+    EXPECT_EQ(screen.calls, QStringList({"page 4"}));
+    state.m_bVideoShown = 1;
+    flow.PlayStation("wmp1");
+    EXPECT_EQ(screen.calls.last(), "page 1");
+    EXPECT_TRUE(prompt.Texts().isEmpty());
+    EXPECT_EQ(HistoryRows(), 1);
+}
+
+TEST_F(PlayStationFlowTest, AnotherStationIsPlayedOnlyAfterTheUserAgrees) {
+    flow.PlayStation("WMP1");
+    screen.calls.clear();
+    prompt.QueueAnswer(PromptAnswer::No);
+    EXPECT_EQ(flow.PlayStation("RM1"), 0);
+    EXPECT_EQ(prompt.Texts(), QStringList({"Player is playing a media now. Would you like to stop "
+                                           "it and play the new one?"}));
+    EXPECT_TRUE(screen.calls.isEmpty());
+    EXPECT_EQ(state.StationSN(), "WMP1");
+    EXPECT_EQ(host.playingButtons, 1);
+
+    prompt.QueueAnswer(PromptAnswer::Yes);
+    flow.PlayStation("RM1");
+    ASSERT_GE(screen.calls.size(), 3);
+    EXPECT_EQ(screen.calls.mid(0, 3),
+              QStringList({"stop 1", "page 4", "open 2 rtsp://radio.example/talk online"}));
+    EXPECT_EQ(state.StationSN(), "RM1");
+    EXPECT_EQ(HistoryRows(), 2);
+}
+
+TEST_F(PlayStationFlowTest, LocalFilesAreNotRecordedTypedAddressesAre) {
+    flow.StartPlayback("/media/clip.wmv", "clip", "/media/clip.wmv", 1, true);
+    EXPECT_EQ(HistoryRows(), 0);
+    state.m_bIdle = 1;
+    flow.StartPlayback("http://typed.example/live", "Media", "http://typed.example/live", 1, false);
+    EXPECT_EQ(HistoryRows(), 1);
+    auto history = db.OpenRecordset(TableCode::History, "select * from history");
+    ASSERT_TRUE(history);
+    EXPECT_EQ(history->GetFieldValue("StationSN").toString(), "http://typed.example/live");
+}
+
+TEST_F(PlayStationFlowTest, MutedBarKeepsTheNewStreamMuted) {
+    host.muted = true;
+    flow.PlayStation("WMP1");
+    EXPECT_EQ(screen.calls.last(), "mute 1 on");
+}
+
+TEST_F(PlayStationFlowTest, PlayerThatCannotBeMadeReadyStopsTheFlow) {
+    host.wmpRegistered = false;  // the registration step has told the user already
+    EXPECT_EQ(flow.PlayStation("WMP1"), 0);
+    EXPECT_TRUE(prompt.Texts().isEmpty());
+
+    host.wmpRegistered = true;
+    screen.canCreateHosts = false;
+    flow.PlayStation("WMP1");
+    ASSERT_EQ(prompt.Texts().size(), 2);
+    EXPECT_EQ(prompt.Texts().first(), "Not able to create WMP controler");
+    prompt.Clear();
+    flow.PlayStation("RM1");
+    EXPECT_EQ(prompt.Texts(), QStringList({"failed to load rm control"}));
+    EXPECT_TRUE(screen.calls.isEmpty());
+}
+
+TEST_F(PlayStationFlowTest, NoConnectionMeansNoPlayAndNoMessage) {
+    host.connected = false;
+    EXPECT_EQ(flow.PlayStation("WMP1"), 0);
+    EXPECT_TRUE(prompt.Texts().isEmpty());
+    EXPECT_TRUE(screen.calls.isEmpty());
+}
+
+}  // namespace
+
+TEST(InternetConnection, OnlyTheExactOfflineValueCountsAsOffline) {
+    EXPECT_TRUE(IsConnectedState(true, 0x02));
+    EXPECT_TRUE(IsConnectedState(true, 0x22));  // offline bit among others: still connected
+    EXPECT_FALSE(IsConnectedState(true, 0x20));
+    EXPECT_FALSE(IsConnectedState(false, 0x02));
+}
