@@ -290,16 +290,28 @@ void CHideableHeaderCtrl::HideDragLine() {
     m_pDragLine = nullptr;
 }
 
-void CHideableHeaderCtrl::UpdateCursor(int x) {
+CHideableHeaderCtrl::DividerCursor CHideableHeaderCtrl::CursorKindAt(int x) const {
     const int nDivider = DividerAt(x);
-    if (nDivider < 0) {
-        unsetCursor();
-        return;
-    }
+    if (nDivider < 0) return DividerCursor::Arrow;
     const int nTarget = DragTargetFor(nDivider);
-    const bool bOpensHidden =
-        sectionSize(nDivider) == 0 && nTarget >= 0 && sectionSize(nTarget) == 0;
-    setCursor(bOpensHidden ? m_curDividerHidden : m_curDivider);
+    if (sectionSize(nDivider) == 0 && nTarget >= 0 && sectionSize(nTarget) == 0) {
+        return DividerCursor::OpenHidden;
+    }
+    return DividerCursor::Divider;
+}
+
+void CHideableHeaderCtrl::UpdateCursor(int x) {
+    switch (CursorKindAt(x)) {
+        case DividerCursor::Arrow:
+            unsetCursor();
+            break;
+        case DividerCursor::Divider:
+            setCursor(m_curDivider);
+            break;
+        case DividerCursor::OpenHidden:
+            setCursor(m_curDividerHidden);
+            break;
+    }
 }
 
 QSize CHideableHeaderCtrl::sizeHint() const {

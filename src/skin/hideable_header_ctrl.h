@@ -51,6 +51,11 @@ public:
     // width, else the nearest visible column to its left in display order; -1 when none.
     int DragTargetFor(int nDivider) const;
 
+    // The cursor over viewport x: the arrow off the dividers; over a hidden column's divider
+    // whose visible neighbour has no width, the one that opens it; else the divider cursor.
+    enum class DividerCursor { Arrow, Divider, OpenHidden };
+    DividerCursor CursorKindAt(int x) const;
+
     QSize sizeHint() const override;
 
 protected:

@@ -119,6 +119,26 @@ TEST_F(ListCtrlTest, HiddenColumnsDividerDragsItsVisibleNeighbour) {
     EXPECT_EQ(m_list.GetColumnWidth(0), 0);
 }
 
+TEST_F(ListCtrlTest, CursorShowsWhereADividerOpensAHiddenColumn) {
+    using Cursor = CHideableHeaderCtrl::DividerCursor;
+    m_list.InsertColumn(0, QStringLiteral("SN"), Qt::AlignLeft, 0);  // no width, not hidden
+    Header()->ShowColumn(1, false);
+    Header()->ShowColumn(2, false);
+    Header()->ShowColumn(3, false);
+    ASSERT_EQ(DisplayOrder(), (std::vector<int>{0, 2, 1, 3}));
+    // Everything but the zero-width SN is hidden: their dividers sit at 0 and SN has no width.
+    EXPECT_EQ(Header()->CursorKindAt(0), Cursor::Divider);
+    EXPECT_EQ(Header()->CursorKindAt(1), Cursor::OpenHidden);
+    EXPECT_EQ(Header()->CursorKindAt(40), Cursor::Arrow);
+
+    Header()->ShowColumn(2, true);  // Kind, 60 wide, next to SN; the hidden ones at its right edge
+    ASSERT_EQ(DisplayOrder(), (std::vector<int>{0, 2, 3, 1}));
+    EXPECT_EQ(Header()->CursorKindAt(59), Cursor::Divider);
+    EXPECT_EQ(Header()->CursorKindAt(61), Cursor::Divider);  // drags Kind, opens nothing
+    EXPECT_EQ(Header()->DragTargetFor(Header()->DividerAt(61)), 2);
+    EXPECT_EQ(Header()->CursorKindAt(30), Cursor::Arrow);
+}
+
 TEST_F(ListCtrlTest, LineDragResizesOnRelease) {
     Header()->SetDragFullWindows(false);
     SendMouse(QEvent::MouseButtonPress, 100);
