@@ -25,7 +25,7 @@ QVariant EmptyValue(FieldType type) {
         case FieldType::Flag:
             return QVariant(qint32(0));
         case FieldType::Integer:
-            return QVariant(qint16(0));
+            return QVariant::fromValue(qint16(0));
         case FieldType::DateTime:
             return QVariant(QDateTime());
     }
@@ -290,7 +290,7 @@ QVariant CDaoRecordset::ColumnValue(sqlite3_stmt* statement, int statementColumn
         case FieldType::Flag:
             return QVariant(qint32(sqlite3_column_int64(statement, statementColumn)));
         case FieldType::Integer:
-            return QVariant(qint16(sqlite3_column_int(statement, statementColumn)));
+            return QVariant::fromValue(qint16(sqlite3_column_int(statement, statementColumn)));
         case FieldType::DateTime:
             return QVariant(ParseStoredDate(text()));
     }
