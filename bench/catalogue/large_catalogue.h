@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// A large, deterministic catalogue for benchmarks: 100,000 stations over about 250
+// countries, 30 genres, 300 languages and 5 station types; every lookup table filled, one
+// UpdateDB row, one favourite group. About one station in ten has "News" in its name, and
+// exactly kRareKeywordCount stations carry the rare keyword in their comments.
+struct LargeCatalogueShape {
+    int stations = 100000;
+    int countries = 250;
+    int genres = 30;
+    int languages = 300;
+    int stationTypes = 5;
+};
+
+inline constexpr char kCommonKeyword[] = "news";
+inline constexpr char kRareKeyword[] = "zanzibar";
+inline constexpr int kRareKeywordCount = 7;
+
+// Writes a new catalogue file at `path` (which must not exist), keyed with the catalogue
+// password. Throws CDaoException on an engine error.
+void MakeLargeCatalogue(const QString& path, const LargeCatalogueShape& shape = {});
