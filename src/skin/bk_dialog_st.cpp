@@ -1,0 +1,68 @@
+#include "skin/bk_dialog_st.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include "skin/skin_bitmap.h"
+
+CBkDialogST::CBkDialogST(int templateId, QWidget* parent)
+    : QDialog(parent), m_nTemplateId(templateId) {}
+
+void CBkDialogST::FreeBackground() {
+    m_background = QPixmap();
+    m_composed = QPixmap();
+    m_nBitmapWidth = 0;
+    m_nBitmapHeight = 0;
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+int CBkDialogST::SetBackgroundBitmap(int bitmapId) {
+    FreeBackground();
+    const std::optional<QByteArray> bytes = ReadSkinBitmapResource(bitmapId);
+    int result = 0;
+    if (bytes) {
+        const QImage image = QImage::fromData(*bytes, "BMP");
+        if (image.isNull()) {
+            result = 1;
+        } else {
+            m_background = QPixmap::fromImage(image);
+            m_nBitmapWidth = image.width();
+            m_nBitmapHeight = image.height();
+            // The composed image covers every pixel: nothing needs erasing first.
+            setAttribute(Qt::WA_OpaquePaintEvent, true);
+        }
+    }
+    update();
+    return result;
+}
+
+QPixmap CBkDialogST::ComposeTiledBackground(const QPixmap& tile, const QSize& client,
+                                            const QColor& fill) {
+    QPixmap composed(client);
+    composed.fill(fill);
+    if (tile.isNull() || client.isEmpty()) return composed;
+    QPainter painter(&composed);
+    const int w = tile.width();
+    const int h = tile.height();
+    for (int y = 0; y < client.height(); y += h)
+        for (int x = 0; x < client.width(); x += w) painter.drawPixmap(x, y, tile);
+    return composed;
+}
+
+void CBkDialogST::paintEvent(QPaintEvent* event) {
+    if (m_background.isNull()) {
+        QDialog::paintEvent(event);
+        return;
+    }
+    if (m_composed.size() != size())
+        m_composed =
+            ComposeTiledBackground(m_background, size(), palette().color(backgroundRole()));
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_composed);
+}
+
+void CBkDialogST::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (!m_background.isNull()) update();
+}

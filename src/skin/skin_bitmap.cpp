@@ -1,0 +1,112 @@
+#include "skin/skin_bitmap.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+
+#include <cstdint>
+
+namespace {
+
+constexpr int kFileHeaderSize = 14;
+constexpr int kInfoHeaderSize = 40;
+
+std::uint32_t ReadU32(const QByteArray& bytes, qsizetype offset) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<std::uint8_t>(bytes[offset + i]);
+    return value;
+}
+
+std::uint16_t ReadU16(const QByteArray& bytes, qsizetype offset) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[offset]) |
+                                      (static_cast<std::uint8_t>(bytes[offset + 1]) << 8));
+}
+
+QImage DecodeBmp(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer, "bmp");
+    return reader.read();
+}
+
+}  // namespace
+
+QString SkinBitmapPath(int bitmapId) {
+    return QStringLiteral(":/bitmaps/%1.bmp").arg(bitmapId);
+}
+
+std::optional<QByteArray> ReadSkinBitmapResource(int bitmapId) {
+    QFile file(SkinBitmapPath(bitmapId));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return file.readAll();
+}
+
+bool LoadSkinBitmap(SkinBitmap& skin, int bitmapId) {
+    const std::optional<QByteArray> bytes = ReadSkinBitmapResource(bitmapId);
+    if (!bytes) {
+        skin.Clear();
+        return false;
+    }
+    return LoadSkinBitmapFromData(skin, *bytes);
+}
+
+bool LoadSkinBitmapFromData(SkinBitmap& skin, const QByteArray& bytes) {
+    skin.Clear();
+    QImage image = DecodeBmp(bytes);
+    if (image.isNull()) return false;
+    skin.image = image;
+    skin.pixmap = QPixmap::fromImage(image);
+
+    // The header is read from the file itself: an old-style header gives no palette.
+    if (bytes.size() < kFileHeaderSize + 4) return true;
+    const std::uint32_t headerSize = ReadU32(bytes, kFileHeaderSize);
+    if (headerSize < kInfoHeaderSize || bytes.size() < kFileHeaderSize + kInfoHeaderSize)
+        return true;
+
+    const auto width = static_cast<std::int32_t>(ReadU32(bytes, kFileHeaderSize + 4));
+    const auto height = static_cast<std::int32_t>(ReadU32(bytes, kFileHeaderSize + 8));
+    const std::uint16_t bitCount = ReadU16(bytes, kFileHeaderSize + 14);
+    const std::uint32_t coloursUsed = ReadU32(bytes, kFileHeaderSize + 32);
+    std::uint32_t colours = 0;
+    if (bitCount <= 15) colours = coloursUsed != 0 ? coloursUsed : (1u << bitCount);
+
+    const qsizetype tableOffset = kFileHeaderSize + static_cast<qsizetype>(headerSize);
+    if (tableOffset + static_cast<qsizetype>(colours) * 4 > bytes.size()) {
+        skin.Clear();  // a colour table running past the end of the file
+        return false;
+    }
+    skin.width = width;
+    skin.height = height < 0 ? -height : height;
+    skin.palette.reserve(static_cast<qsizetype>(colours));
+    for (std::uint32_t i = 0; i < colours; ++i) {
+        const qsizetype entry =
+            tableOffset + static_cast<qsizetype>(i) * 4;  // blue, green, red, reserved
+        skin.palette.append(qRgb(static_cast<std::uint8_t>(bytes[entry + 2]),
+                                 static_cast<std::uint8_t>(bytes[entry + 1]),
+                                 static_cast<std::uint8_t>(bytes[entry])));
+    }
+    skin.paletteMade = true;
+    return true;
+}
+
+void DrawSkinBitmap(QPainter& painter, const SkinBitmap& skin, const QPoint& at) {
+    if (!skin.paletteMade || skin.pixmap.isNull()) return;
+    painter.drawPixmap(at, skin.pixmap);
+}
+
+std::optional<QCursor> LoadSkinCursor(int cursorId) {
+    const QPixmap pixmap(QStringLiteral(":/cursors/%1.png").arg(cursorId));
+    if (pixmap.isNull()) return std::nullopt;
+    return QCursor(pixmap, pixmap.width() / 2, pixmap.height() / 2);
+}
+
+QIcon LoadSkinIcon(int iconId) {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString path = QStringLiteral(":/icons/%1-%2.png").arg(iconId).arg(size);
+        if (QFile::exists(path)) icon.addFile(path, QSize(size, size));
+    }
+    return icon;
+}

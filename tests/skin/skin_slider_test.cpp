@@ -1,0 +1,128 @@
+// The bitmap slider as the transport bar sets it up.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "skin/hand_cursor.h"
+#include "skin/skin_bitmap.h"
+#include "skin/skin_resource_ids.h"
+#include "skin/skin_slider.h"
+#include "skin/skin_thumb.h"
+
+namespace {
+
+QImage Image(int id) {
+    SkinBitmap skin;
+    EXPECT_TRUE(LoadSkinBitmap(skin, id));
+    return skin.image.convertToFormat(QImage::Format_RGB32);
+}
+
+class SkinSliderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_parent.resize(200, 40);
+        m_slider = new CSkinSlider(&m_parent);
+        m_slider->SetSliderCursor(GetHandCursor());
+        m_slider->SetThumbCursor(GetHandCursor());
+        m_slider->UseThumbImage(kBmpSliderThumb, 6, 12);
+        m_slider->UseChannelImages(kBmpSliderRight, kBmpSliderLeft);
+        m_slider->SetChannelOffset(3);
+        m_slider->setRange(0, 100);
+        m_slider->setSingleStep(0);
+        m_slider->setValue(50);
+        m_slider->move(40, 10);
+        m_parent.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_parent));
+        m_left = Image(kBmpSliderLeft);
+        m_right = Image(kBmpSliderRight);
+    }
+
+    QImage Shown() { return m_slider->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    QWidget m_parent;
+    CSkinSlider* m_slider = nullptr;
+    QImage m_left, m_right;
+};
+
+TEST_F(SkinSliderTest, TakesItsImagesSizeAndOneThumb) {
+    EXPECT_EQ(m_slider->size(), QSize(90, 15));
+    ASSERT_NE(m_slider->Thumb(), nullptr);
+    EXPECT_EQ(m_slider->Thumb()->size(), QSize(6, 12));
+    EXPECT_EQ(m_slider->Thumb()->Strip().CellCount(), 3);
+    CSkinThumb* first = m_slider->Thumb();
+    m_slider->UseThumbImage(kBmpSliderThumb, 6, 12);
+    EXPECT_EQ(m_slider->Thumb(), first);
+    EXPECT_EQ(m_slider->findChildren<CSkinThumb*>().size(), 1);
+    EXPECT_EQ(m_slider->cursor().shape(), GetHandCursor().shape());
+    EXPECT_EQ(m_slider->Thumb()->cursor().shape(), GetHandCursor().shape());
+}
+
+TEST_F(SkinSliderTest, ChannelAtZeroAndAtHundred) {
+    const int row = 9;  // through the channel's groove
+    m_slider->setValue(0);
+    QImage shown = Shown();
+    EXPECT_EQ(m_slider->Thumb()->pos(), QPoint(0, 3));
+    for (int x = 6; x < 90; ++x) ASSERT_EQ(shown.pixel(x, row), m_right.pixel(x, row)) << x;
+
+    m_slider->setValue(100);
+    shown = Shown();
+    EXPECT_EQ(m_slider->Thumb()->pos(), QPoint(84, 3));
+    for (int x = 0; x < 84; ++x) ASSERT_EQ(shown.pixel(x, row), m_left.pixel(x, row)) << x;
+    EXPECT_NE(m_left.pixel(40, row), m_right.pixel(40, row));  // the two looks differ at all
+
+    m_slider->setValue(50);
+    shown = Shown();
+    EXPECT_EQ(shown.pixel(20, row), m_left.pixel(20, row));
+    EXPECT_EQ(shown.pixel(70, row), m_right.pixel(70, row));
+}
+
+TEST_F(SkinSliderTest, WheelDoesNotMoveIt) {
+    QSignalSpy changes(m_slider, &QSlider::valueChanged);
+    for (int delta : {120, -120, 480}) {
+        QWheelEvent wheel(QPointF(45, 7), QPointF(m_slider->mapToGlobal(QPoint(45, 7))), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_slider, &wheel);
+        EXPECT_TRUE(wheel.isAccepted());
+    }
+    EXPECT_EQ(m_slider->value(), 50);
+    EXPECT_EQ(changes.count(), 0);
+}
+
+TEST_F(SkinSliderTest, ArrowKeysDoNothingWithLineSizeZero) {
+    m_slider->setFocus();
+    QTest::keyClick(m_slider, Qt::Key_Right);
+    QTest::keyClick(m_slider, Qt::Key_Left);
+    QTest::keyClick(m_slider, Qt::Key_Left);
+    EXPECT_EQ(m_slider->value(), 50);
+}
+
+TEST_F(SkinSliderTest, ToolTipReadsThePercentage) {
+    for (int value : {0, 1, 50, 99, 100}) {
+        m_slider->setValue(value);
+        const QString expected = QString::number(value) + QLatin1Char('%');
+        EXPECT_EQ(m_slider->toolTip(), expected);
+        EXPECT_EQ(m_slider->Thumb()->toolTip(), expected);
+    }
+}
+
+TEST_F(SkinSliderTest, DraggingTheThumbMovesThePosition) {
+    m_slider->setValue(0);
+    CSkinThumb* thumb = m_slider->Thumb();
+    QTest::mousePress(thumb, Qt::LeftButton, {}, QPoint(3, 6));
+    EXPECT_EQ(thumb->CurrentCell(), 2);
+    QMouseEvent move(QEvent::MouseMove, QPointF(45, 6), QPointF(thumb->mapToGlobal(QPoint(45, 6))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(thumb, &move);
+    EXPECT_EQ(m_slider->value(), 50);  // 42 of 84 pixels of travel
+    QTest::mouseRelease(thumb, Qt::LeftButton, {}, QPoint(45, 6));
+    EXPECT_EQ(m_slider->value(), 50);
+    EXPECT_EQ(m_slider->toolTip(), QStringLiteral("50%"));
+
+    // A press on the channel brings the thumb's middle under the pointer.
+    QTest::mouseClick(m_slider, Qt::LeftButton, {}, QPoint(87, 7));
+    EXPECT_EQ(m_slider->value(), 100);
+}
+
+}  // namespace
