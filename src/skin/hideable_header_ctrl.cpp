@@ -36,16 +36,20 @@ CHideableHeaderCtrl::~CHideableHeaderCtrl() {
 }
 
 void CHideableHeaderCtrl::setModel(QAbstractItemModel* model) {
-    if (m_model) disconnect(m_model, nullptr, this, nullptr);
+    if (model == this->model()) return;
+    for (const QMetaObject::Connection& connection : m_modelConnections) disconnect(connection);
+    m_modelConnections.clear();
     QHeaderView::setModel(model);
     m_model = model;
     m_columnInfo.clear();
     if (model == nullptr) return;
-    connect(model, &QAbstractItemModel::columnsInserted, this,
-            &CHideableHeaderCtrl::OnColumnsInserted);
-    connect(model, &QAbstractItemModel::columnsRemoved, this,
-            &CHideableHeaderCtrl::OnColumnsRemoved);
-    connect(model, &QAbstractItemModel::modelReset, this, &CHideableHeaderCtrl::OnModelReset);
+    m_modelConnections = {
+        connect(model, &QAbstractItemModel::columnsInserted, this,
+                &CHideableHeaderCtrl::OnColumnsInserted),
+        connect(model, &QAbstractItemModel::columnsRemoved, this,
+                &CHideableHeaderCtrl::OnColumnsRemoved),
+        connect(model, &QAbstractItemModel::modelReset, this, &CHideableHeaderCtrl::OnModelReset),
+    };
     OnModelReset();
 }
 
@@ -72,7 +76,11 @@ void CHideableHeaderCtrl::OnColumnsRemoved(const QModelIndex& parent, int nFirst
 void CHideableHeaderCtrl::OnModelReset() {
     CancelDrag();
     const int nColumns = m_model ? m_model->columnCount() : 0;
+    const int nKnown = static_cast<int>(m_columnInfo.size());
     m_columnInfo.resize(static_cast<std::size_t>(nColumns));
+    for (int nCol = nKnown; nCol < nColumns; ++nCol) {
+        m_columnInfo[nCol].savedWidth = nCol < count() ? sectionSize(nCol) : defaultSectionSize();
+    }
 }
 
 void CHideableHeaderCtrl::InitColumn(int nCol, int nWidth) {

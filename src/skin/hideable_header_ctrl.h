@@ -79,6 +79,7 @@ private:
 
     std::vector<ColumnInfo> m_columnInfo;  // by column index
     QPointer<QAbstractItemModel> m_model;
+    std::vector<QMetaObject::Connection> m_modelConnections;
 
     // Divider drag.
     int m_nDragColumn = -1;
