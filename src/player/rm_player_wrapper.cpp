@@ -52,9 +52,10 @@ void CRMPlayerWrapper::DoPause() {
     Engine().Pause();
 }
 
-int CRMPlayerWrapper::GetPlayState() const {
-    if (!IsEngineReady()) return rm_state::kStopped;
-    switch (Engine().Status().phase) {
+namespace {
+
+int StateOf(const EngineStatus& status) {
+    switch (status.phase) {
         case EnginePhase::Opening:
             return rm_state::kContacting;
         case EnginePhase::Buffering:
@@ -68,9 +69,7 @@ int CRMPlayerWrapper::GetPlayState() const {
     }
 }
 
-QString CRMPlayerWrapper::GetStatusText() const {
-    if (!IsEngineReady()) return {};
-    const EngineStatus status = Engine().Status();
+QString StatusTextOf(const EngineStatus& status) {
     switch (status.phase) {
         case EnginePhase::Opening:
             return QString::fromLatin1(kRmStatusContacting);
@@ -84,6 +83,22 @@ QString CRMPlayerWrapper::GetStatusText() const {
         default:
             return QString::fromLatin1(kRmStatusReady);
     }
+}
+
+}  // namespace
+
+int CRMPlayerWrapper::GetPlayState() const {
+    return IsEngineReady() ? StateOf(Engine().Status()) : rm_state::kStopped;
+}
+
+QString CRMPlayerWrapper::GetStatusText() const {
+    return IsEngineReady() ? StatusTextOf(Engine().Status()) : QString();
+}
+
+std::pair<int, QString> CRMPlayerWrapper::GetPlayStateAndStatusText() const {
+    if (!IsEngineReady()) return {rm_state::kStopped, {}};
+    const EngineStatus status = Engine().Status();
+    return {StateOf(status), StatusTextOf(status)};
 }
 
 int CRMPlayerWrapper::GetErrorIndicator() const {

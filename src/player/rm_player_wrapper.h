@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <utility>
 
 #include "player/player_control_base.h"
 
@@ -24,6 +25,8 @@ public:
     void DoPause();
     int GetPlayState() const;  // 0 stopped, 1 contacting, 2 buffering, 3 playing, 4 paused
     QString GetStatusText() const;
+    // Both from one moment, so that they agree.
+    std::pair<int, QString> GetPlayStateAndStatusText() const;
     // 1 or more once the current source has failed; back to 0 only with a new source.
     int GetErrorIndicator() const;
     std::int16_t GetVolume() const;

@@ -51,8 +51,8 @@ int CRMViewer::GetPlayState() const {
 }
 
 QString CRMViewer::GetStatusText() const {
-    const QString text = m_player->GetStatusText();
-    switch (m_player->GetPlayState()) {
+    const auto [state, text] = m_player->GetPlayStateAndStatusText();
+    switch (state) {
         case rm_state::kPlaying:
             return text.isEmpty() ? QString::fromLatin1(kRmHostPlaying) : text;
         case rm_state::kPaused:

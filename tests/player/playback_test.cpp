@@ -208,3 +208,17 @@ TEST(StallTest, SilentSourceEndsAsAnErrorWithinTheTimeOut) {
         EXPECT_NE(host->GetPlayState(), PlayingState());
     }
 }
+
+TEST(StallTest, StreamThatStopsSendingWhilePlayingEndsAsAnError) {
+    const int timeoutMs = 2000;
+    ASSERT_FALSE(test_media::Path(Kind::Mp3).isEmpty());
+    auto host = MakeHost(HostKind::Wmp, HeadlessEngine(timeoutMs));
+    host->Open(Server().Url("/stall-half/clip.mp3"), false);
+    ASSERT_TRUE(WaitFor([&] { return host->GetPlayState() == PlayingState(); }));
+    EXPECT_EQ(host->GetErrorCount(), 0);
+    // Half the clip plays (about 1.5 s), then the watchdog ends the silent stream.
+    int count = 0;
+    ASSERT_TRUE(WaitFor([&] { return (count = host->GetErrorCount()) != 0; }, 4 * timeoutMs));
+    EXPECT_EQ(count, 1);
+    EXPECT_NE(host->GetPlayState(), PlayingState());
+}

@@ -56,12 +56,14 @@ void CTestHttpServer::Serve(QTcpSocket* socket) {
         if (match.hasMatch()) rangeStart = match.captured(1).toLongLong();
     }
 
-    const bool stall = path.startsWith("/stall/");
+    const bool stallEarly = path.startsWith("/stall/");
+    const bool stallHalf = path.startsWith("/stall-half/");
+    const bool stall = stallEarly || stallHalf;
     QString name;
-    if (path.startsWith("/media/"))
+    if (path.startsWith("/media/") || stallEarly)
         name = path.mid(7);
-    else if (stall)
-        name = path.mid(7);
+    else if (stallHalf)
+        name = path.mid(12);
     QFile file(m_folder + "/" + name);
     if (name.isEmpty() || name.contains("..") || !file.open(QIODevice::ReadOnly)) {
         socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
@@ -81,7 +83,7 @@ void CTestHttpServer::Serve(QTcpSocket* socket) {
     socket->write(head);
     file.seek(rangeStart);
     if (stall) {
-        socket->write(file.read(kStallBytes));
+        socket->write(file.read(stallHalf ? size / 2 : kStallBytes));
         m_stalled << socket;  // kept open, never finished
         return;
     }

@@ -9,6 +9,7 @@
 // A tiny HTTP/1.1 server on 127.0.0.1 that runs on the test's event loop.
 //   /media/<name>  the file <name> from the folder given (byte ranges honoured)
 //   /stall/<name>  the headers and the first few kilobytes of that file, then silence
+//   /stall-half/<name>  the headers and the first half of that file, then silence
 //   anything else  404 Not Found
 class CTestHttpServer final : public QTcpServer {
     Q_OBJECT
