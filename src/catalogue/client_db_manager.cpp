@@ -84,6 +84,18 @@ std::unique_ptr<CDaoRecordset> CClientDBManager::OpenRecordset(TableCode code, c
     }
 }
 
+std::unique_ptr<CDaoRecordset> CClientDBManager::OpenQuery(const QString& sql) {
+    if (!OpenDatabase() || sql.isEmpty()) return nullptr;
+    auto recordset = std::make_unique<CDaoRecordset>(&m_database);
+    try {
+        recordset->Open(sql);
+        return recordset;
+    } catch (const CDaoException& error) {
+        ShowDatabaseError(error);
+        return nullptr;
+    }
+}
+
 bool CClientDBManager::OpenTable(CDaoRecordset& recordset, const QString& tableName) {
     if (!OpenDatabase()) return false;
     try {

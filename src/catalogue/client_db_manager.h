@@ -58,6 +58,10 @@ public:
     // engine error (shown).
     std::unique_ptr<CDaoRecordset> OpenRecordset(TableCode code, const QString& sql);
 
+    // The same for any query, as a recordset of no particular class (field access by name
+    // or index): for tools that print what a query yields.
+    std::unique_ptr<CDaoRecordset> OpenQuery(const QString& sql);
+
     // Loads Country, Genre, UpdateDB, Banner, Language, ModeType, PlayerType, StationType in
     // that order, stopping at the first failure; true when all are loaded.
     bool LoadLookupTables();

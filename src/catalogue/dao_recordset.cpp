@@ -105,23 +105,22 @@ void CFieldExchange::Exchange(const char* name, FieldType type, QVariant value, 
             return;
         case Operation::Load:
         case Operation::Reset: {
-            QVariant source = EmptyValue(type);
-            if (m_operation == Operation::Load && column >= 0 && m_recordset.m_bHaveCurrent) {
-                source = m_recordset.m_values[size_t(column)];
-            }
+            const bool fromRow =
+                m_operation == Operation::Load && column >= 0 && m_recordset.m_bHaveCurrent;
+            const QVariant* source = fromRow ? &m_recordset.m_values[size_t(column)] : nullptr;
             switch (type) {
                 case FieldType::Text:
-                    *static_cast<QString*>(member) = source.toString();
+                    *static_cast<QString*>(member) = source ? source->toString() : QString();
                     break;
                 case FieldType::Long:
                 case FieldType::Flag:
-                    *static_cast<qint32*>(member) = source.toInt();
+                    *static_cast<qint32*>(member) = source ? source->toInt() : 0;
                     break;
                 case FieldType::Integer:
-                    *static_cast<qint16*>(member) = qint16(source.toInt());
+                    *static_cast<qint16*>(member) = source ? qint16(source->toInt()) : qint16(0);
                     break;
                 case FieldType::DateTime:
-                    *static_cast<QDateTime*>(member) = source.toDateTime();
+                    *static_cast<QDateTime*>(member) = source ? source->toDateTime() : QDateTime();
                     break;
             }
             return;

@@ -8,12 +8,27 @@
 
 #include "catalogue/catalogue_schema.h"
 #include "catalogue/catalogue_settings.h"
+#include "catalogue/client_db_manager.h"
 #include "catalogue/dao_database.h"
 #include "catalogue/dao_exception.h"
 #include "catalogue/dao_recordset.h"
 #include "csv_format.h"
+#include "platform/user_prompt.h"
 
 namespace {
+
+// Message boxes of the gateway, written as lines of text.
+class CStreamPrompt final : public CUserPrompt {
+public:
+    explicit CStreamPrompt(QTextStream& stream) : m_stream(stream) {}
+    PromptAnswer Show(QWidget*, const PromptRequest& request) override {
+        m_stream << request.text << Qt::endl;
+        return PromptAnswer::Ok;
+    }
+
+private:
+    QTextStream& m_stream;
+};
 
 void OpenExisting(CDaoDatabase& db, const QString& path) {
     db.Open(path, false, false, CatalogueConnectText(CataloguePassword()));
@@ -278,21 +293,26 @@ int ExportCsv(const QString& path, const QString& tableName, QTextStream& out, Q
 }
 
 int RunQuery(const QString& path, const QString& sql, QTextStream& out, QTextStream& err) {
-    CDaoDatabase db;
+    // Through the program's own gateway: the same opening, dialect and error texts.
+    CStreamPrompt prompt(err);
+    CClientDBManager gateway(path, CataloguePassword(), prompt);
+    if (sql.trimmed().isEmpty()) {
+        err << "The SQL statement is empty." << Qt::endl;
+        return 1;
+    }
+    std::unique_ptr<CDaoRecordset> recordset = gateway.OpenQuery(sql);
+    if (!recordset) return 1;  // the engine's description is on `err` already
     try {
-        OpenExisting(db, path);
-        CDaoRecordset recordset(&db);
-        recordset.Open(sql);
-        const int count = recordset.GetFieldCount();
+        const int count = recordset->GetFieldCount();
         if (count > 0) {
             QStringList names;
-            for (int i = 0; i < count; ++i) names << EscapeQueryValue(recordset.GetFieldName(i));
+            for (int i = 0; i < count; ++i) names << EscapeQueryValue(recordset->GetFieldName(i));
             out << names.join(QLatin1Char('\t')) << '\n';
-            for (; !recordset.IsEOF(); recordset.MoveNext()) {
+            for (; !recordset->IsEOF(); recordset->MoveNext()) {
                 QStringList values;
                 for (int i = 0; i < count; ++i) {
                     values << EscapeQueryValue(
-                        ValueText(recordset.GetFieldValue(i), recordset.GetFieldType(i)));
+                        ValueText(recordset->GetFieldValue(i), recordset->GetFieldType(i)));
                 }
                 out << values.join(QLatin1Char('\t')) << '\n';
             }
