@@ -61,6 +61,10 @@ inline constexpr char kWmpUiModeNone[] = "none";
 // The RealPlayer control's own control bar, kept below the host window's edge.
 inline constexpr int kRmControlBarHeight = 68;
 
+// Window templates of the two hosts.
+inline constexpr int kTemplateWmpViewer = 130;
+inline constexpr int kTemplateRmViewer = 157;
+
 // Host size when it has no parent: the player screen's size.
 inline constexpr int kDefaultHostWidth = 388;
 inline constexpr int kDefaultHostHeight = 305;

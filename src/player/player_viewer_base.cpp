@@ -1,5 +1,6 @@
 #include "player/player_viewer_base.h"
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -7,6 +8,7 @@
 #include "player/media_source.h"
 #include "player/player_constants.h"
 #include "settings/app_settings.h"
+#include "skin/skin_resource_ids.h"
 
 namespace {
 
@@ -14,17 +16,15 @@ constexpr int kPlaying = 3;  // the playing state of both controls
 
 }  // namespace
 
-CPlayerViewerBase::CPlayerViewerBase(QWidget* parent, const PlayerHostLinks& links)
-    : QWidget(parent), m_pParent(parent), m_links(links) {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    setPalette(palette);
+CPlayerViewerBase::CPlayerViewerBase(int templateId, QWidget* parent, const PlayerHostLinks& links)
+    : CBkDialogST(templateId, parent), m_pParent(parent), m_links(links) {
+    setWindowFlags(Qt::Widget);  // a child panel, not a dialog window of its own
 }
 
 CPlayerViewerBase::~CPlayerViewerBase() = default;
 
 void CPlayerViewerBase::Initialize() {
+    SetBackgroundBitmap(kBmpPlayerBackground);
     const QSize size = m_pParent != nullptr ? m_pParent->contentsRect().size()
                                             : QSize(kDefaultHostWidth, kDefaultHostHeight);
     resize(size);
@@ -71,8 +71,17 @@ void CPlayerViewerBase::ActOnMenuItem(int id) {
 }
 
 void CPlayerViewerBase::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    CBkDialogST::resizeEvent(event);
     if (m_bInitialized) PlaceControl();
+}
+
+void CPlayerViewerBase::keyPressEvent(QKeyEvent* event) {
+    // Escape does not close a panel: it goes on to the window around it.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    CBkDialogST::keyPressEvent(event);
 }
 
 void CPlayerViewerBase::mousePressEvent(QMouseEvent* event) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "skin/bk_dialog_st.h"
+
 #include <atomic>
 #include <vector>
 
@@ -14,10 +16,10 @@ struct PlayerMenuItem {
     QString text;
 };
 
-// What both player hosts share: the window that holds a player control, its start-up,
-// resizing, mouse handling and right-click menu, and the common player operations.
+// What both player hosts share: the skinned child window that holds a player control, its
+// start-up, resizing, mouse handling and right-click menu, and the common player operations.
 // GetPlayState, GetStatusText and GetErrorCount may be called from any thread.
-class CPlayerViewerBase : public QWidget {
+class CPlayerViewerBase : public CBkDialogST {
     Q_OBJECT
 
 public:
@@ -43,7 +45,7 @@ public:
     void ActOnMenuItem(int id);
 
 protected:
-    CPlayerViewerBase(QWidget* parent, const PlayerHostLinks& links);
+    CPlayerViewerBase(int templateId, QWidget* parent, const PlayerHostLinks& links);
 
     // Runs the start-up; the derived constructor calls it once its control exists.
     void Initialize();
@@ -55,6 +57,7 @@ protected:
     const PlayerHostLinks& Links() const { return m_links; }
 
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -4,7 +4,8 @@
 #include "player/rm_player_wrapper.h"
 
 CRMViewer::CRMViewer(QWidget* parent, const PlayerHostLinks& links)
-    : CPlayerViewerBase(parent, links), m_player(new CRMPlayerWrapper(links.engine, this)) {
+    : CPlayerViewerBase(kTemplateRmViewer, parent, links),
+      m_player(new CRMPlayerWrapper(links.engine, this)) {
     Initialize();
 }
 

@@ -1,9 +1,11 @@
 #include "player/wmp_viewer.h"
 
+#include "player/player_constants.h"
 #include "player/wmp_player_ex.h"
 
 CWMPViewer::CWMPViewer(QWidget* parent, const PlayerHostLinks& links)
-    : CPlayerViewerBase(parent, links), m_player(new CWMPPlayerEx(links.engine, this)) {
+    : CPlayerViewerBase(kTemplateWmpViewer, parent, links),
+      m_player(new CWMPPlayerEx(links.engine, this)) {
     Initialize();
 }
 

@@ -52,6 +52,12 @@ TEST_P(HostWindowTest, TakesItsParentsSizeAndResizesItsControl) {
 
     auto orphan = MakeHost(kind, HeadlessEngine());
     EXPECT_EQ(orphan->size(), QSize(388, 305));
+
+    // A skinned child panel: the player background, and Escape does not close it.
+    EXPECT_TRUE(host->HasBackground());
+    EXPECT_FALSE(host->isWindow());
+    QTest::keyClick(host.get(), Qt::Key_Escape);
+    EXPECT_TRUE(host->isVisible());
 }
 
 TEST_P(HostWindowTest, MenuOffersFullScreenOnlyWhilePlaying) {
