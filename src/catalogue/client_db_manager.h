@@ -82,11 +82,14 @@ public:
     // Opens `recordset` on "SELECT * FROM [" + table + "]"; an error is shown.
     bool OpenTable(CDaoRecordset& recordset, const QString& tableName);
 
+    // The "Error Notification" box with the engine's description, for an error a caller
+    // caught from a recordset it holds.
+    void ShowDatabaseError(const CDaoException& error);
+
     CCatalogueDatabase& Database() { return m_database; }
     const QString& Path() const { return m_strPath; }
 
 private:
-    void ShowDatabaseError(const CDaoException& error);
     std::unique_ptr<CDaoRecordset> MakeRecordset(TableCode code);
     bool LoadIdNameTable(const char* table, const char* idField, const char* nameField,
                          std::unique_ptr<IdNameTable>& target);

@@ -5,6 +5,7 @@
 
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/client_db_manager.h"
+#include "catalogue/dao_exception.h"
 #include "catalogue_fixture.h"
 #include "platform/user_prompt.h"
 
@@ -197,6 +198,17 @@ TEST_F(ClientDBManagerTest, EmptyLookupTableLoadsEmptyAndMissingTableFails) {
     EXPECT_NE(db->GetBanners(), nullptr);  // loaded before Language
     EXPECT_EQ(db->GetLanguages(), nullptr);
     EXPECT_EQ(db->GetStationTypes(), nullptr);
+}
+
+TEST_F(ClientDBManagerTest, RecordsetOutlivingTheGatewayFailsCleanly) {
+    m_catalogue.FillSample();
+    auto db = Manager(m_catalogue.Path());
+    auto recordset = db->OpenRecordset(TableCode::Station, QStringLiteral("select * from station"));
+    ASSERT_NE(recordset, nullptr);
+    db.reset();
+    EXPECT_FALSE(recordset->IsOpen());
+    EXPECT_THROW(recordset->MoveNext(), CDaoException);
+    EXPECT_THROW(recordset->Edit(), CDaoException);
 }
 
 TEST(IntToString, DecimalLikePercentD) {
