@@ -1,5 +1,6 @@
 #include "skin/skin_button.h"
 
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -74,7 +75,26 @@ void CSkinButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setClipRegion(m_region);
     DrawSkinBitmap(painter, ImageFor(CurrentImage()), QPoint(0, 0));
+    if (m_bKeyboardFocus && hasFocus()) {
+        painter.setPen(QPen(QColor(0x5a, 0xb0, 0xff), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(m_region.boundingRect().adjusted(3, 3, -4, -4));
+    }
     m_bFirstPaint = false;
+}
+
+void CSkinButton::focusInEvent(QFocusEvent* event) {
+    m_bKeyboardFocus = event->reason() == Qt::TabFocusReason ||
+                       event->reason() == Qt::BacktabFocusReason ||
+                       event->reason() == Qt::ShortcutFocusReason;
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
+void CSkinButton::focusOutEvent(QFocusEvent* event) {
+    m_bKeyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
+    update();
 }
 
 void CSkinButton::HoverTest(const QPoint& pos) {

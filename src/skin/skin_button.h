@@ -50,6 +50,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void HoverTest(const QPoint& pos);
@@ -61,5 +63,6 @@ private:
     bool m_bPressed = false;
     bool m_bHover = false;
     bool m_bFirstPaint = false;
+    bool m_bKeyboardFocus = false;  // reached by Tab: a focus ring is drawn
     QString m_strTip;
 };

@@ -109,6 +109,13 @@ TEST_F(SkinButtonTest, DoubleClickSendsTwoCommands) {
     EXPECT_EQ(commands.count(), 2);
 }
 
+TEST_F(SkinButtonTest, SpaceKeyClicksLikeTheMouse) {
+    QSignalSpy commands(m_button, &CSkinButton::Command);
+    QTest::keyClick(m_button, Qt::Key_Space);
+    ASSERT_EQ(commands.count(), 1);
+    EXPECT_EQ(commands.at(0).at(0).toInt(), kCommand);
+}
+
 TEST_F(SkinButtonTest, TooltipFollowsSetButtonTip) {
     m_button->SetButtonTip(QStringLiteral("Help"), true);
     EXPECT_EQ(m_button->toolTip(), QStringLiteral("Help"));

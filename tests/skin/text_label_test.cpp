@@ -3,6 +3,7 @@
 
 #include <QFontInfo>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -111,10 +112,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dialog));
     }
 
-    // Counts the label's pixels that differ from the background bitmap, as the window shows them.
+    // Counts the label's pixels that differ from the background bitmap, as the window shows
+    // them: read back from the window's own surface, so only what was repainted has changed.
     int PixelsUnlikeBackground() {
         QApplication::processEvents();
-        const QImage shown = m_dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = m_dialog.screen()
+                                 ->grabWindow(m_dialog.winId())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
         int differing = 0;
         const QRect area = m_label->geometry();
         for (int y = area.top(); y <= area.bottom(); ++y)
