@@ -79,6 +79,26 @@ bool SameValue(const QVariant& a, const QVariant& b) {
     return a.toString() == b.toString();
 }
 
+// True for a table of the file that has row ids (not a view, not WITHOUT ROWID).
+bool IsPlainTable(sqlite3* db, const QString& name) {
+    sqlite3_stmt* statement = nullptr;
+    const char* sql = "SELECT sql FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE";
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return false;
+    }
+    const QByteArray utf8 = name.toUtf8();
+    sqlite3_bind_text(statement, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    bool plain = false;
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        plain = text == nullptr || !QString::fromUtf8(text).contains(QLatin1String("WITHOUT ROWID"),
+                                                                     Qt::CaseInsensitive);
+    }
+    sqlite3_finalize(statement);
+    return plain;
+}
+
 }  // namespace
 
 // A prepared statement, finalized with its owner.
@@ -204,10 +224,18 @@ void CDaoRecordset::Open(const QString& sql) {
         throw CDaoException(QStringLiteral("The catalogue file is not open."));
     }
     const JetTranslation translated = TranslateJetSql(sql);
-    const bool withRowId = !translated.table.isEmpty();
     sqlite3* db = m_pConnection->db;
-    m_pStatement = std::make_unique<Statement>(
-        PrepareStatement(db, withRowId ? translated.sqlWithRowId : translated.sql));
+    bool withRowId = !translated.table.isEmpty() && IsPlainTable(db, translated.table);
+    if (withRowId) {
+        try {
+            m_pStatement =
+                std::make_unique<Statement>(PrepareStatement(db, translated.sqlWithRowId));
+        } catch (const CDaoException&) {
+            withRowId = false;  // a view or a table without row ids: read-only
+        }
+    }
+    if (!withRowId)
+        m_pStatement = std::make_unique<Statement>(PrepareStatement(db, translated.sql));
     sqlite3_stmt* statement = m_pStatement->handle;
 
     m_strTable = withRowId ? translated.table : QString();

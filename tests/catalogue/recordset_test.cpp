@@ -132,6 +132,17 @@ TEST_F(RecordsetTest, RecordCountIsExactAfterMoveLastAndMoveFirstGoesBack) {
     EXPECT_TRUE(none.IsEOF());
 }
 
+TEST_F(RecordsetTest, ViewsAreReadOnly) {
+    // A view has no row ids: readable, not updatable.
+    m_catalogue.Execute(
+        QStringLiteral("create view live as select * from station where isdeleted=0"));
+    CStationRecordset view(&m_db);
+    view.Open(QStringLiteral("select * from live where countryid=3"));
+    EXPECT_EQ(view.m_strStationSN, QStringLiteral("S2"));
+    EXPECT_FALSE(view.CanUpdate());
+    EXPECT_THROW(view.Delete(), CDaoException);
+}
+
 TEST_F(RecordsetTest, AddNewAppendsWithAnAutoNumberedId) {
     const QDateTime start(QDate(2026, 12, 1), QTime(20, 15, 42));
     {
