@@ -1,0 +1,365 @@
+#include "playback/player_screen_dlg.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+
+#include <new>
+
+#include "platform/user_prompt.h"
+#include "playback/player_screen_constants.h"
+#include "player/player_constants.h"
+#include "player/rm_viewer.h"
+#include "player/wmp_viewer.h"
+#include "settings/app_settings.h"
+#include "skin/hand_cursor.h"
+#include "skin/skin_resource_ids.h"
+#include "skin/text_label.h"
+
+namespace {
+
+// Positions of the welcome controls, in pixels from the panel's top-left corner.
+constexpr int kWelcomeLeft = 16;
+constexpr int kWelcomeTop = 16;
+constexpr int kTextHeight = 44;
+constexpr int kLinkHeight = 18;
+constexpr int kGap = 8;
+
+// The blank page: a skinned child panel showing the player background. Escape does not
+// close it.
+class CBlankPageDlg final : public CBkDialogST {
+public:
+    explicit CBlankPageDlg(QWidget* parent) : CBkDialogST(kTemplatePageWindow, parent) {
+        setWindowFlags(Qt::Widget);
+        SetBackgroundBitmap(kBmpPlayerBackground);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape)
+            event->ignore();
+        else
+            CBkDialogST::keyPressEvent(event);
+    }
+};
+
+QFont WelcomeFont() {
+    QFont font(QString::fromLatin1(kWelcomeFace));
+    font.setPointSize(kWelcomePoints);
+    return font;
+}
+
+}  // namespace
+
+CPlayerScreenDlg::CPlayerScreenDlg(CAppSettings& settings, CUserPrompt& prompt, QWidget* parent,
+                                   const CMediaEngineOptions& engine)
+    : CBkDialogST(kTemplatePlayerScreen, parent),
+      m_settings(settings),
+      m_prompt(prompt),
+      m_engine(engine) {
+    setWindowFlags(Qt::Widget);
+    resize(kDefaultHostWidth, kDefaultHostHeight);
+    SetBackgroundBitmap(kBmpPlayerScreen);
+    BuildWelcome();
+}
+
+CPlayerScreenDlg::~CPlayerScreenDlg() = default;
+
+void CPlayerScreenDlg::BuildWelcome() {
+    const QFont font = WelcomeFont();
+    const int width = kDefaultHostWidth - 2 * kWelcomeLeft;
+    int top = kWelcomeTop;
+
+    auto makeText = [&](const char* text) {
+        auto* label = new QLabel(QString::fromLatin1(text), this);
+        label->setFont(font);
+        label->setWordWrap(true);
+        label->setGeometry(kWelcomeLeft, top, width, kTextHeight);
+        top += kTextHeight + kGap;
+        return label;
+    };
+    auto makeLink = [&](const char* text, int command) {
+        auto* link = new CTextLabel(QString::fromLatin1(text), this);
+        link->setGeometry(kWelcomeLeft, top, width, kLinkHeight);
+        top += kLinkHeight + kGap;
+        link->SetControlId(command);
+        link->UseFace(QString::fromLatin1(kWelcomeFace))
+            .UsePointSize(kWelcomePoints)
+            .UseTextColour(QColor(0, 0, 255))
+            .UseUnderline(true)
+            .UseTransparency(true)
+            .UseLinkMode(true, true)
+            .UseLinkCursor(GetHandCursor());
+        connect(link, &CTextLabel::Notify, this, [this](int id, int) { OnCommand(id); });
+        return link;
+    };
+
+    m_pWelcomeText = makeText(kWelcomeText);
+    m_pHelpLink = makeLink(kHelpLinkText, kCmdHelpLink);
+    top += kGap;
+    m_pInstallText = makeText(kInstallText);
+    m_pRealLink = makeLink(kRealDownloadLinkText, kCmdRealDownloadLink);
+    m_pWmpLink = makeLink(kWmpDownloadLinkText, kCmdWmpDownloadLink);
+    SetWelcomeVisible(true);
+}
+
+QList<QWidget*> CPlayerScreenDlg::WelcomeControls() const {
+    return {m_pWelcomeText, m_pInstallText, m_pHelpLink, m_pRealLink, m_pWmpLink};
+}
+
+CTextLabel* CPlayerScreenDlg::Link(int command) const {
+    switch (command) {
+        case kCmdHelpLink:
+            return m_pHelpLink;
+        case kCmdRealDownloadLink:
+            return m_pRealLink;
+        case kCmdWmpDownloadLink:
+            return m_pWmpLink;
+        default:
+            return nullptr;
+    }
+}
+
+void CPlayerScreenDlg::SetWelcomeVisible(bool visible) {
+    for (QWidget* control : WelcomeControls()) control->setVisible(visible);
+}
+
+void CPlayerScreenDlg::OnCommand(int id) {
+    switch (id) {
+        case kCmdHelpLink:
+            m_settings.OpenFaq();
+            break;
+        case kCmdRealDownloadLink:
+            m_settings.OpenRealDownload();
+            break;
+        case kCmdWmpDownloadLink:
+            m_settings.OpenWmpDownload();
+            break;
+        default:
+            break;
+    }
+}
+
+void CPlayerScreenDlg::SetMainWindowOnTopHandler(std::function<void(bool)> handler) {
+    m_onTopHandler = std::move(handler);
+}
+
+void CPlayerScreenDlg::PlaceMainWindowOnTop(bool on) {
+    if (m_onTopHandler) {
+        m_onTopHandler(on);
+        return;
+    }
+    QWidget* main = window();
+    const bool visible = main->isVisible();
+    const QRect geometry = main->geometry();
+    main->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (visible) {
+        main->setGeometry(geometry);
+        main->show();
+    }
+}
+
+void CPlayerScreenDlg::PlaceChild(QWidget* child) {
+    if (child != nullptr) child->setGeometry(rect());
+}
+
+// Creating the hosts and the blank page.
+
+bool CPlayerScreenDlg::CreateWMPViewer() {
+    if (m_bWMPCreated) return false;
+    PlayerHostLinks links;
+    links.prompt = &m_prompt;
+    links.settings = &m_settings;
+    links.placeMainWindowOnTop = [this](bool on) { PlaceMainWindowOnTop(on); };
+    links.engine = m_engine;
+    try {
+        m_pWMPViewer = new CWMPViewer(this, links);
+    } catch (const std::bad_alloc&) {
+        m_pWMPViewer = nullptr;
+        return false;
+    }
+    m_pWMPViewer->hide();
+    PlaceChild(m_pWMPViewer);
+    m_bWMPCreated = true;
+    return true;
+}
+
+bool CPlayerScreenDlg::CreateRealViewer() {
+    if (m_bRealCreated) return false;
+    PlayerHostLinks links;
+    links.prompt = &m_prompt;
+    links.settings = &m_settings;
+    links.placeMainWindowOnTop = [this](bool on) { PlaceMainWindowOnTop(on); };
+    links.engine = m_engine;
+    try {
+        m_pRealViewer = new CRMViewer(this, links);
+    } catch (const std::bad_alloc&) {
+        m_pRealViewer = nullptr;
+        return false;
+    }
+    m_pRealViewer->hide();
+    PlaceChild(m_pRealViewer);
+    m_bRealCreated = true;
+    return true;
+}
+
+bool CPlayerScreenDlg::CreatePageWindow() {
+    if (m_bPageCreated) return false;
+    try {
+        m_pPageWindow = new CBlankPageDlg(this);
+    } catch (const std::bad_alloc&) {
+        m_pPageWindow = nullptr;
+        return false;
+    }
+    m_pPageWindow->hide();
+    PlaceChild(m_pPageWindow);
+    m_bPageCreated = true;
+    return true;
+}
+
+bool CPlayerScreenDlg::IsPlayerCreated(int playerType) const {
+    switch (playerType) {
+        case kPlayerTypeWmp:
+            return m_bWMPCreated;
+        case kPlayerTypeReal:
+            return m_bRealCreated;
+        case kPlayerTypePage:
+            return m_bPageCreated;
+        default:
+            return false;
+    }
+}
+
+// Faces.
+
+void CPlayerScreenDlg::ShowPage(int page) {
+    SetWelcomeVisible(false);
+    auto setVisible = [](QWidget* window, bool visible) {
+        if (window != nullptr) window->setVisible(visible);
+    };
+    switch (page) {
+        case kPageWmp:
+            m_nPage = page;
+            setVisible(m_pPageWindow, false);
+            setVisible(m_pWMPViewer, true);
+            setVisible(m_pRealViewer, false);
+            break;
+        case kPageReal:
+            m_nPage = page;
+            setVisible(m_pPageWindow, false);
+            setVisible(m_pWMPViewer, false);
+            setVisible(m_pRealViewer, true);
+            break;
+        case kPageBlank:
+        case kPageConnecting:
+            m_nPage = page;
+            setVisible(m_pWMPViewer, false);
+            setVisible(m_pRealViewer, false);
+            setVisible(m_pPageWindow, true);
+            break;
+        default:
+            break;
+    }
+}
+
+void CPlayerScreenDlg::ShowWelcome() {
+    for (QWidget* window :
+         {m_pPageWindow, static_cast<QWidget*>(m_pWMPViewer), static_cast<QWidget*>(m_pRealViewer)})
+        if (window != nullptr) window->hide();
+    SetWelcomeVisible(true);
+    m_nPage = kPageWelcome;
+}
+
+// Player operations.
+
+void CPlayerScreenDlg::Open(int playerType, const QString& url, bool isLocal) {
+    if (playerType == kPlayerTypeWmp) {
+        if (m_bRealOpened && m_pRealViewer != nullptr) {
+            m_pRealViewer->Stop();
+            m_pRealViewer->hide();
+        }
+        m_bRealOpened = false;
+        if (m_pWMPViewer == nullptr) return;
+        m_bWMPOpened = true;
+        m_pWMPViewer->Open(url, isLocal);
+    } else if (playerType == kPlayerTypeReal) {
+        if (m_bWMPOpened && m_pWMPViewer != nullptr) {
+            m_pWMPViewer->Stop();
+            m_pWMPViewer->hide();
+        }
+        m_bWMPOpened = false;
+        if (m_pRealViewer == nullptr) return;
+        m_bRealOpened = true;
+        m_bRealEverOpened = true;
+        m_pRealViewer->Open(url, isLocal);
+    }
+}
+
+namespace {
+
+// The host of a player type, or none.
+CPlayerViewerBase* HostOf(int playerType, CWMPViewer* wmp, CRMViewer* real) {
+    if (playerType == kPlayerTypeWmp) return wmp;
+    if (playerType == kPlayerTypeReal) return real;
+    return nullptr;
+}
+
+}  // namespace
+
+void CPlayerScreenDlg::Play(int playerType) {
+    if (auto* host = HostOf(playerType, m_pWMPViewer, m_pRealViewer)) host->Play();
+}
+
+void CPlayerScreenDlg::Stop(int playerType) {
+    if (auto* host = HostOf(playerType, m_pWMPViewer, m_pRealViewer)) host->Stop();
+}
+
+void CPlayerScreenDlg::Pause(int playerType) {
+    if (auto* host = HostOf(playerType, m_pWMPViewer, m_pRealViewer)) host->Pause();
+}
+
+int CPlayerScreenDlg::GetPlayState(int playerType) {
+    auto* host = HostOf(playerType, m_pWMPViewer, m_pRealViewer);
+    return host != nullptr ? host->GetPlayState() : 0;
+}
+
+QString CPlayerScreenDlg::GetStatusText(int playerType) {
+    auto* host = HostOf(playerType, m_pWMPViewer, m_pRealViewer);
+    return host != nullptr ? host->GetStatusText() : QString();
+}
+
+int CPlayerScreenDlg::GetErrorCount(int playerType) {
+    if (playerType != kPlayerTypeWmp && playerType != kPlayerTypeReal) return -1;
+    auto* host = HostOf(playerType, m_pWMPViewer, m_pRealViewer);
+    return host != nullptr ? host->GetErrorCount() : 0;
+}
+
+bool CPlayerScreenDlg::GetMute(int playerType) {
+    auto* host = HostOf(playerType, m_pWMPViewer, m_pRealViewer);
+    return host != nullptr && host->GetMute();
+}
+
+void CPlayerScreenDlg::SetMute(int playerType, bool on) {
+    if (auto* host = HostOf(playerType, m_pWMPViewer, m_pRealViewer)) host->SetMute(on);
+}
+
+void CPlayerScreenDlg::SetVolume(int playerType, int level) {
+    if (auto* host = HostOf(playerType, m_pWMPViewer, m_pRealViewer)) host->SetVolume(level);
+}
+
+// Window.
+
+void CPlayerScreenDlg::resizeEvent(QResizeEvent* event) {
+    CBkDialogST::resizeEvent(event);
+    PlaceChild(m_pWMPViewer);
+    PlaceChild(m_pRealViewer);
+    PlaceChild(m_pPageWindow);
+}
+
+void CPlayerScreenDlg::keyPressEvent(QKeyEvent* event) {
+    // Escape does not close a panel: it goes on to the window around it.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    CBkDialogST::keyPressEvent(event);
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+#include "playback/player_screen_ops.h"
+#include "player/media_engine.h"
+#include "skin/bk_dialog_st.h"
+
+class CAppSettings;
+class CRMViewer;
+class CTextLabel;
+class CUserPrompt;
+class CWMPViewer;
+class QLabel;
+
+// The large panel of the main window in which the video is shown. It shows one face: the
+// welcome texts with their help and download links, the Windows Media Player host, the
+// RealPlayer host, or a blank page. Every player operation of the program passes through it,
+// forwarded by player type (1 Windows Media Player, 2 RealPlayer) to the host of that type.
+// The hosts and the blank page are created on first need and kept for the panel's life.
+class CPlayerScreenDlg final : public CBkDialogST, public CPlayerScreenOps {
+    Q_OBJECT
+
+public:
+    // settings and prompt must outlive the panel; engine says how the hosts' players show
+    // pictures and play sound.
+    CPlayerScreenDlg(CAppSettings& settings, CUserPrompt& prompt, QWidget* parent = nullptr,
+                     const CMediaEngineOptions& engine = {});
+    ~CPlayerScreenDlg() override;
+
+    // Forwarded by player type; other types do nothing and report 0, the error count -1 and
+    // the status text empty.
+    void Open(int playerType, const QString& url, bool isLocal) override;
+    void Play(int playerType) override;
+    void Stop(int playerType) override;
+    void Pause(int playerType) override;
+    int GetPlayState(int playerType) override;
+    QString GetStatusText(int playerType) override;
+    int GetErrorCount(int playerType) override;
+    bool GetMute(int playerType) override;
+    void SetMute(int playerType, bool on) override;
+    void SetVolume(int playerType, int level) override;
+
+    void ShowPage(int page) override;
+    void ShowWelcome() override;
+    // 1 the Windows Media Player host, 2 the RealPlayer host, 3 the blank page.
+    bool IsPlayerCreated(int playerType) const override;
+    // Each false when already created or when creating failed.
+    bool CreateWMPViewer() override;
+    bool CreateRealViewer() override;
+    bool CreatePageWindow();
+
+    // Who makes the main window topmost or not for the hosts' right-click menus; by default
+    // the panel's own top-level window.
+    void SetMainWindowOnTopHandler(std::function<void(bool)> handler);
+
+    // The link commands: the help (FAQ) page and the two download pages.
+    void OnCommand(int id);
+
+    int CurrentPage() const { return m_nPage; }
+    CWMPViewer* WMPViewer() const { return m_pWMPViewer; }
+    CRMViewer* RealViewer() const { return m_pRealViewer; }
+    QWidget* PageWindow() const { return m_pPageWindow; }
+    QList<QWidget*> WelcomeControls() const;
+    CTextLabel* Link(int command) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void BuildWelcome();
+    void SetWelcomeVisible(bool visible);
+    void PlaceChild(QWidget* child);
+    void PlaceMainWindowOnTop(bool on);
+
+    CAppSettings& m_settings;
+    CUserPrompt& m_prompt;
+    CMediaEngineOptions m_engine;
+    std::function<void(bool)> m_onTopHandler;
+
+    QLabel* m_pWelcomeText = nullptr;
+    QLabel* m_pInstallText = nullptr;
+    CTextLabel* m_pHelpLink = nullptr;
+    CTextLabel* m_pRealLink = nullptr;
+    CTextLabel* m_pWmpLink = nullptr;
+
+    CWMPViewer* m_pWMPViewer = nullptr;
+    CRMViewer* m_pRealViewer = nullptr;
+    QWidget* m_pPageWindow = nullptr;
+    bool m_bWMPCreated = false;
+    bool m_bRealCreated = false;
+    bool m_bPageCreated = false;
+    int m_nPage = 0;
+    bool m_bWMPOpened = false;
+    bool m_bRealOpened = false;
+    bool m_bRealEverOpened = false;
+};
