@@ -267,11 +267,16 @@ int ImportCsv(const QString& path, const QString& tableName, const QString& csvF
 }
 
 int ExportCsv(const QString& path, const QString& tableName, QTextStream& out, QTextStream& err) {
+    const TableDef* table = FindCatalogueTable(tableName);
+    if (table == nullptr) {
+        err << QStringLiteral("%1: no such catalogue table").arg(tableName) << Qt::endl;
+        return 1;
+    }
     CDaoDatabase db;
     try {
         OpenExisting(db, path);
         CDaoRecordset recordset(&db);
-        recordset.Open(QStringLiteral("SELECT * FROM [%1]").arg(tableName));
+        recordset.Open(QStringLiteral("SELECT * FROM [%1]").arg(QLatin1String(table->name)));
         QStringList names;
         for (int i = 0; i < recordset.GetFieldCount(); ++i) names << recordset.GetFieldName(i);
         out << names.join(QLatin1Char(',')) << "\r\n";
