@@ -1,11 +1,13 @@
 // The bitmap slider as the transport bar sets it up.
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 
 #include "skin/hand_cursor.h"
+#include "skin/image_strip.h"
 #include "skin/skin_bitmap.h"
 #include "skin/skin_resource_ids.h"
 #include "skin/skin_slider.h"
@@ -123,6 +125,75 @@ TEST_F(SkinSliderTest, DraggingTheThumbMovesThePosition) {
     // A press on the channel brings the thumb's middle under the pointer.
     QTest::mouseClick(m_slider, Qt::LeftButton, {}, QPoint(87, 7));
     EXPECT_EQ(m_slider->value(), 100);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImageStrip, CellsFollowTheStripsOrientation) {
+    struct Case {
+        QSize size;
+        int cellWidth, cellHeight;
+        bool vertical;
+        int cells;
+    };
+    const Case cases[] = {
+        {{18, 12}, 6, 12, false, 3},  // the volume thumb
+        {{12, 36}, 12, 12, true, 3},
+        {{90, 15}, 0, 0, false, 1},   // a whole image
+        {{20, 10}, 7, 10, false, 2},  // a partial last cell is not a cell
+    };
+    for (const Case& c : cases) {
+        QPixmap pixmap(c.size);
+        pixmap.fill(Qt::black);
+        ImageStrip strip;
+        ASSERT_TRUE(strip.SetImage(pixmap, c.cellWidth, c.cellHeight));
+        EXPECT_EQ(strip.IsVertical(), c.vertical);
+        EXPECT_EQ(strip.CellCount(), c.cells);
+    }
+    ImageStrip missing;
+    EXPECT_FALSE(missing.Load(9999));
+    EXPECT_FALSE(missing.IsLoaded());
+}
+
+TEST(ImageStrip, DrawsTheChosenCellAtTheOffset) {
+    QImage cells(9, 3, QImage::Format_RGB32);
+    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 3; ++y) cells.setPixel(x, y, colours[x / 3]);
+    ImageStrip strip;
+    ASSERT_TRUE(strip.SetImage(QPixmap::fromImage(cells), 3, 3));
+    strip.SetDrawOffset(QPoint(2, 1));
+    QImage target(10, 10, QImage::Format_RGB32);
+    target.fill(Qt::white);
+    {
+        QPainter painter(&target);
+        strip.DrawCell(painter, 1, QPoint(4, 4));
+        strip.DrawCell(painter, 3, QPoint(0, 0));  // no such cell: nothing
+    }
+    EXPECT_EQ(target.pixel(6, 5), colours[1]);
+    EXPECT_EQ(target.pixel(8, 7), colours[1]);
+    EXPECT_EQ(target.pixel(5, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(target.pixel(0, 0), qRgb(255, 255, 255));
+}
+
+TEST(CSkinThumb, CellsFollowHoverAndPress) {
+    QWidget parent;
+    auto* thumb = new CSkinThumb(&parent);
+    ASSERT_TRUE(thumb->LoadImage(kBmpSliderThumb, 6, 12));
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(thumb->mapToGlobal(QPoint(2, 2))));
+    QApplication::sendEvent(thumb, &enter);
+    EXPECT_EQ(thumb->CurrentCell(), 1);
+    QTest::mousePress(thumb, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(thumb->CurrentCell(), 2);
+    QTest::mouseRelease(thumb, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(thumb->CurrentCell(), 1);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(thumb, &leave);
+    EXPECT_EQ(thumb->CurrentCell(), 0);
 }
 
 }  // namespace
