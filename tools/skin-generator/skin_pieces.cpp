@@ -136,7 +136,7 @@ QImage Splash() {
     painter.drawText(QPointF(48, 22), QStringLiteral("Zentavo"));
     painter.setPen(QColor(0xb8, 0xc2, 0xda));
     painter.setFont(CaptionFont(10, true, false));
-    painter.drawText(QPointF(48, 37), QStringLiteral("Loading stations, please wait..."));
+    painter.drawText(QPointF(48, 37), QStringLiteral("Loading stations, please wait"));
     painter.end();
     return FlattenKeyed(canvas, QColor(0x10, 0x13, 0x1c));
 }
