@@ -38,7 +38,7 @@ void ApplyBaseOptions(mpv_handle* handle, bool withVideo, bool withAudio) {
     SetOption(handle, kHwdecInterop, kNo);
     SetOption(handle, kKeepOpen, kNo);
     SetOption(handle, kVo, withVideo ? kLibmpv : kNull);
-    if (!withAudio) SetOption(handle, kAo, kNull);
+    SetOption(handle, kAo, withAudio ? kAudioOutputs : kNull);
 }
 
 }  // namespace

@@ -46,5 +46,8 @@ inline constexpr char kNo[] = "no";
 inline constexpr char kAuto[] = "auto";
 inline constexpr char kNull[] = "null";
 inline constexpr char kLibmpv[] = "libmpv";
+// The usual sound outputs in libmpv's own order, then none: a machine without a sound device
+// still plays (silently) instead of failing every stream.
+inline constexpr char kAudioOutputs[] = "pipewire,pulse,alsa,jack,sdl,null";
 
 }  // namespace mpv_names

@@ -129,6 +129,16 @@ TEST(PlayerEndTest, MediaThatPlaysToItsEndIsNoError) {
     }
 }
 
+TEST(PlayerSoundTest, PlaysSoundWithOrWithoutASoundDevice) {
+    CMediaEngineOptions options = HeadlessEngine();
+    options.audio = true;
+    auto host = MakeHost(HostKind::Wmp, options);
+    host->SetMute(true);  // a test makes no noise
+    host->Open(test_media::Path(Kind::Mp3), true);
+    EXPECT_TRUE(WaitFor([&] { return host->GetPlayState() == PlayingState(); }));
+    EXPECT_EQ(host->GetErrorCount(), 0);
+}
+
 TEST(PlayerVolumeTest, LevelsOutsideTheRangeAreClamped) {
     auto host = MakeHost(HostKind::Wmp, HeadlessEngine());
     auto& settings = *static_cast<CWMPViewer&>(*host).Player().Settings();
