@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 
 #include "player/media_engine.h"
 #include "player/rm_player_wrapper.h"
@@ -136,6 +137,30 @@ TEST(PlayerSoundTest, PlaysSoundWithOrWithoutASoundDevice) {
     host->SetMute(true);  // a test makes no noise
     host->Open(test_media::Path(Kind::Mp3), true);
     EXPECT_TRUE(WaitFor([&] { return host->GetPlayState() == PlayingState(); }));
+    EXPECT_EQ(host->GetErrorCount(), 0);
+}
+
+// Radio stations often give a playlist whose entry is the stream itself.
+TEST(PlaylistTest, PlaysThePlaylistsEntryAndReportsADeadOneOnce) {
+    ASSERT_FALSE(test_media::Path(Kind::Mp3).isEmpty());
+    auto writeList = [](const QString& name, const QString& entry) {
+        QFile file(test_media::Dir() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(("#EXTM3U\n" + entry + "\n").toUtf8());
+    };
+    writeList("good.m3u", Server().Url("/media/clip.mp3"));
+    writeList("dead.m3u", Server().Url("/media/gone.mp3"));
+
+    auto host = MakeHost(HostKind::Wmp, HeadlessEngine());
+    host->Open(Server().Url("/media/good.m3u"), false);
+    EXPECT_TRUE(WaitFor([&] { return host->GetPlayState() == PlayingState(); }));
+    EXPECT_EQ(host->GetErrorCount(), 0);
+
+    host->Open(Server().Url("/media/dead.m3u"), false);
+    int count = 0;
+    ASSERT_TRUE(WaitFor([&] { return (count = host->GetErrorCount()) != 0; }));
+    EXPECT_EQ(count, 1);
+    QTest::qWait(300);
     EXPECT_EQ(host->GetErrorCount(), 0);
 }
 
