@@ -1,29 +1,28 @@
 #include "skin/hideable_header_ctrl.h"
 
 #include <QMouseEvent>
-#include <QPixmap>
 #include <QStyle>
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "skin/list_constants.h"
+#include "skin/skin_bitmap.h"
+#include "skin/skin_resource_ids.h"
 
 namespace {
 
 // A cursor from the program's resources, or the standard split cursor when it is missing.
 QCursor LoadDividerCursor(int nId) {
-    const QPixmap pixmap(QStringLiteral(":/cursors/%1.png").arg(nId));
-    if (pixmap.isNull()) return QCursor(Qt::SplitHCursor);
-    return QCursor(pixmap);  // hot spot in the middle
+    return LoadSkinCursor(nId).value_or(QCursor(Qt::SplitHCursor));
 }
 
 }  // namespace
 
 CHideableHeaderCtrl::CHideableHeaderCtrl(QWidget* parent)
     : QHeaderView(Qt::Horizontal, parent),
-      m_curDivider(LoadDividerCursor(kListCurDivider)),
-      m_curDividerHidden(LoadDividerCursor(kListCurDividerHidden)) {
+      m_curDivider(LoadDividerCursor(kCurDivider)),
+      m_curDividerHidden(LoadDividerCursor(kCurDividerHidden)) {
     setMinimumSectionSize(0);
     setStretchLastSection(false);
     setSectionsClickable(true);

@@ -19,14 +19,6 @@ inline constexpr unsigned kListExUnderlineHot = 0x00000800;
 // m_nDblClickAction value that plays the double-clicked station.
 inline constexpr int kDblClickPlayStation = 1;
 
-// Skin resources of the header: bitmaps ":/bitmaps/<id>.bmp" (8 bits per pixel), cursors
-// ":/cursors/<id>.png" (hot spot in the middle).
-inline constexpr int kListBmpHeaderLeft = 164;   // 2 x 20
-inline constexpr int kListBmpHeaderRight = 165;  // 2 x 20
-inline constexpr int kListBmpHeaderFill = 166;   // 1 x 20
-inline constexpr int kListCurDividerHidden = 218;
-inline constexpr int kListCurDivider = 219;
-
 // Painted header.
 inline constexpr int kHeaderHeight = 20;            // height of the header pieces
 inline constexpr int kHeaderFillStart = 2;          // x where the stretched fill band starts

@@ -7,6 +7,8 @@
 #include <QPainter>
 
 #include "skin/list_constants.h"
+#include "skin/skin_bitmap.h"
+#include "skin/skin_resource_ids.h"
 
 namespace {
 
@@ -25,9 +27,9 @@ QFont HeaderFont() {
 
 CSkinHeaderCtrl::CSkinHeaderCtrl(QWidget* parent)
     : CHideableHeaderCtrl(parent),
-      m_bmpLeft(LoadHeaderPiece(kListBmpHeaderLeft)),
-      m_bmpRight(LoadHeaderPiece(kListBmpHeaderRight)),
-      m_bmpFill(LoadHeaderPiece(kListBmpHeaderFill)) {
+      m_bmpLeft(LoadHeaderPiece(kBmpHeaderLeft)),
+      m_bmpRight(LoadHeaderPiece(kBmpHeaderRight)),
+      m_bmpFill(LoadHeaderPiece(kBmpHeaderFill)) {
     setFont(HeaderFont());
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
