@@ -171,14 +171,15 @@ bool CPlayerScreenDlg::CreateWMPViewer() {
     links.settings = &m_settings;
     links.placeMainWindowOnTop = [this](bool on) { PlaceMainWindowOnTop(on); };
     links.engine = m_engine;
+    CWMPViewer* window = nullptr;
     try {
-        m_pWMPViewer = new CWMPViewer(this, links);
+        window = new CWMPViewer(this, links);
     } catch (const std::bad_alloc&) {
-        m_pWMPViewer = nullptr;
         return false;
     }
-    m_pWMPViewer->hide();
-    PlaceChild(m_pWMPViewer);
+    window->hide();
+    PlaceChild(window);
+    m_pWMPViewer = window;
     m_bWMPCreated = true;
     return true;
 }
@@ -190,28 +191,30 @@ bool CPlayerScreenDlg::CreateRealViewer() {
     links.settings = &m_settings;
     links.placeMainWindowOnTop = [this](bool on) { PlaceMainWindowOnTop(on); };
     links.engine = m_engine;
+    CRMViewer* window = nullptr;
     try {
-        m_pRealViewer = new CRMViewer(this, links);
+        window = new CRMViewer(this, links);
     } catch (const std::bad_alloc&) {
-        m_pRealViewer = nullptr;
         return false;
     }
-    m_pRealViewer->hide();
-    PlaceChild(m_pRealViewer);
+    window->hide();
+    PlaceChild(window);
+    m_pRealViewer = window;
     m_bRealCreated = true;
     return true;
 }
 
 bool CPlayerScreenDlg::CreatePageWindow() {
     if (m_bPageCreated) return false;
+    QWidget* window = nullptr;
     try {
-        m_pPageWindow = new CBlankPageDlg(this);
+        window = new CBlankPageDlg(this);
     } catch (const std::bad_alloc&) {
-        m_pPageWindow = nullptr;
         return false;
     }
-    m_pPageWindow->hide();
-    PlaceChild(m_pPageWindow);
+    window->hide();
+    PlaceChild(window);
+    m_pPageWindow = window;
     m_bPageCreated = true;
     return true;
 }
@@ -262,8 +265,8 @@ void CPlayerScreenDlg::ShowPage(int page) {
 }
 
 void CPlayerScreenDlg::ShowWelcome() {
-    for (QWidget* window :
-         {m_pPageWindow, static_cast<QWidget*>(m_pWMPViewer), static_cast<QWidget*>(m_pRealViewer)})
+    const QList<QWidget*> windows{m_pPageWindow.load(), m_pWMPViewer.load(), m_pRealViewer.load()};
+    for (QWidget* window : windows)
         if (window != nullptr) window->hide();
     SetWelcomeVisible(true);
     m_nPage = kPageWelcome;
@@ -272,25 +275,27 @@ void CPlayerScreenDlg::ShowWelcome() {
 // Player operations.
 
 void CPlayerScreenDlg::Open(int playerType, const QString& url, bool isLocal) {
+    CWMPViewer* wmp = m_pWMPViewer;
+    CRMViewer* real = m_pRealViewer;
     if (playerType == kPlayerTypeWmp) {
-        if (m_bRealOpened && m_pRealViewer != nullptr) {
-            m_pRealViewer->Stop();
-            m_pRealViewer->hide();
+        if (m_bRealOpened && real != nullptr) {
+            real->Stop();
+            real->hide();
         }
         m_bRealOpened = false;
-        if (m_pWMPViewer == nullptr) return;
+        if (wmp == nullptr) return;
         m_bWMPOpened = true;
-        m_pWMPViewer->Open(url, isLocal);
+        wmp->Open(url, isLocal);
     } else if (playerType == kPlayerTypeReal) {
-        if (m_bWMPOpened && m_pWMPViewer != nullptr) {
-            m_pWMPViewer->Stop();
-            m_pWMPViewer->hide();
+        if (m_bWMPOpened && wmp != nullptr) {
+            wmp->Stop();
+            wmp->hide();
         }
         m_bWMPOpened = false;
-        if (m_pRealViewer == nullptr) return;
+        if (real == nullptr) return;
         m_bRealOpened = true;
         m_bRealEverOpened = true;
-        m_pRealViewer->Open(url, isLocal);
+        real->Open(url, isLocal);
     }
 }
 
@@ -306,53 +311,55 @@ CPlayerViewerBase* HostOf(int playerType, CWMPViewer* wmp, CRMViewer* real) {
 }  // namespace
 
 void CPlayerScreenDlg::Play(int playerType) {
-    if (auto* host = HostOf(playerType, m_pWMPViewer, m_pRealViewer)) host->Play();
+    if (auto* host = HostOf(playerType, m_pWMPViewer.load(), m_pRealViewer.load())) host->Play();
 }
 
 void CPlayerScreenDlg::Stop(int playerType) {
-    if (auto* host = HostOf(playerType, m_pWMPViewer, m_pRealViewer)) host->Stop();
+    if (auto* host = HostOf(playerType, m_pWMPViewer.load(), m_pRealViewer.load())) host->Stop();
 }
 
 void CPlayerScreenDlg::Pause(int playerType) {
-    if (auto* host = HostOf(playerType, m_pWMPViewer, m_pRealViewer)) host->Pause();
+    if (auto* host = HostOf(playerType, m_pWMPViewer.load(), m_pRealViewer.load())) host->Pause();
 }
 
 int CPlayerScreenDlg::GetPlayState(int playerType) {
-    auto* host = HostOf(playerType, m_pWMPViewer, m_pRealViewer);
+    auto* host = HostOf(playerType, m_pWMPViewer.load(), m_pRealViewer.load());
     return host != nullptr ? host->GetPlayState() : 0;
 }
 
 QString CPlayerScreenDlg::GetStatusText(int playerType) {
-    auto* host = HostOf(playerType, m_pWMPViewer, m_pRealViewer);
+    auto* host = HostOf(playerType, m_pWMPViewer.load(), m_pRealViewer.load());
     return host != nullptr ? host->GetStatusText() : QString();
 }
 
 int CPlayerScreenDlg::GetErrorCount(int playerType) {
     if (playerType != kPlayerTypeWmp && playerType != kPlayerTypeReal) return -1;
-    auto* host = HostOf(playerType, m_pWMPViewer, m_pRealViewer);
+    auto* host = HostOf(playerType, m_pWMPViewer.load(), m_pRealViewer.load());
     return host != nullptr ? host->GetErrorCount() : 0;
 }
 
 bool CPlayerScreenDlg::GetMute(int playerType) {
-    auto* host = HostOf(playerType, m_pWMPViewer, m_pRealViewer);
+    auto* host = HostOf(playerType, m_pWMPViewer.load(), m_pRealViewer.load());
     return host != nullptr && host->GetMute();
 }
 
 void CPlayerScreenDlg::SetMute(int playerType, bool on) {
-    if (auto* host = HostOf(playerType, m_pWMPViewer, m_pRealViewer)) host->SetMute(on);
+    if (auto* host = HostOf(playerType, m_pWMPViewer.load(), m_pRealViewer.load()))
+        host->SetMute(on);
 }
 
 void CPlayerScreenDlg::SetVolume(int playerType, int level) {
-    if (auto* host = HostOf(playerType, m_pWMPViewer, m_pRealViewer)) host->SetVolume(level);
+    if (auto* host = HostOf(playerType, m_pWMPViewer.load(), m_pRealViewer.load()))
+        host->SetVolume(level);
 }
 
 // Window.
 
 void CPlayerScreenDlg::resizeEvent(QResizeEvent* event) {
     CBkDialogST::resizeEvent(event);
-    PlaceChild(m_pWMPViewer);
-    PlaceChild(m_pRealViewer);
-    PlaceChild(m_pPageWindow);
+    PlaceChild(m_pWMPViewer.load());
+    PlaceChild(m_pRealViewer.load());
+    PlaceChild(m_pPageWindow.load());
 }
 
 void CPlayerScreenDlg::keyPressEvent(QKeyEvent* event) {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 #include "playback/player_screen_ops.h"
@@ -88,13 +89,14 @@ private:
     CTextLabel* m_pRealLink = nullptr;
     CTextLabel* m_pWmpLink = nullptr;
 
-    CWMPViewer* m_pWMPViewer = nullptr;
-    CRMViewer* m_pRealViewer = nullptr;
-    QWidget* m_pPageWindow = nullptr;
-    bool m_bWMPCreated = false;
-    bool m_bRealCreated = false;
-    bool m_bPageCreated = false;
-    int m_nPage = 0;
+    // Set on the GUI thread; the player queries may read them from another thread.
+    std::atomic<CWMPViewer*> m_pWMPViewer{nullptr};
+    std::atomic<CRMViewer*> m_pRealViewer{nullptr};
+    std::atomic<QWidget*> m_pPageWindow{nullptr};
+    std::atomic<bool> m_bWMPCreated{false};
+    std::atomic<bool> m_bRealCreated{false};
+    std::atomic<bool> m_bPageCreated{false};
+    std::atomic<int> m_nPage{0};
     bool m_bWMPOpened = false;
     bool m_bRealOpened = false;
     bool m_bRealEverOpened = false;
