@@ -128,7 +128,7 @@ void CDaoDatabase::Open(const QString& path, bool exclusive, bool readOnly,
                         const QString& connect) {
     if (IsOpen()) Close();
     const int flags =
-        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
+        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     sqlite3* db = OpenKeyed(path, flags, connect);
     if (exclusive) {
         sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
@@ -142,7 +142,7 @@ void CDaoDatabase::Create(const QString& path, const QString& connect) {
     if (QFileInfo::exists(path)) {
         throw CDaoException(QStringLiteral("The file '%1' already exists.").arg(path));
     }
-    sqlite3* db = OpenKeyed(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, connect);
+    sqlite3* db = OpenKeyed(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, connect);
     m_pConnection->db = db;
     m_pConnection->path = path;
 }

@@ -127,6 +127,10 @@ void CFieldExchange::Exchange(const char* name, FieldType type, QVariant value, 
         case Operation::Reset: {
             const bool fromRow =
                 m_operation == Operation::Load && column >= 0 && m_recordset.m_bHaveCurrent;
+            if (fromRow && !m_recordset.m_bValuesRead) {
+                m_recordset.LoadMemberFromStatement(column, type, member);
+                return;
+            }
             const QVariant* source = fromRow ? &m_recordset.m_values[size_t(column)] : nullptr;
             switch (type) {
                 case FieldType::Text:
@@ -354,11 +358,48 @@ void CDaoRecordset::SeekStatement(qint64 row) {
     }
 }
 
+// The query statement stands on the current row: its values are read from there when asked
+// for (bound members are filled straight from it), until the statement moves on.
 void CDaoRecordset::ReadCurrentFromStatement() {
+    m_bHaveCurrent = true;
+    m_bValuesRead = false;
+}
+
+void CDaoRecordset::EnsureValuesRead() const {
+    if (!m_bHaveCurrent || m_bValuesRead) return;
     for (int i = 0; i < int(m_columns.size()); ++i) {
         m_values[size_t(i)] = ColumnValue(m_pStatement->handle, i + m_nFirstColumn, i);
     }
-    m_bHaveCurrent = true;
+    m_bValuesRead = true;
+}
+
+void CDaoRecordset::LoadMemberFromStatement(int column, FieldType type, void* member) const {
+    sqlite3_stmt* statement = m_pStatement->handle;
+    const int index = column + m_nFirstColumn;
+    const bool null = sqlite3_column_type(statement, index) == SQLITE_NULL;
+    switch (type) {
+        case FieldType::Text: {
+            const char* data = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+            *static_cast<QString*>(member) =
+                null ? QString() : QString::fromUtf8(data, sqlite3_column_bytes(statement, index));
+            break;
+        }
+        case FieldType::Long:
+        case FieldType::Flag:
+            *static_cast<qint32*>(member) = qint32(sqlite3_column_int64(statement, index));
+            break;
+        case FieldType::Integer:
+            *static_cast<qint16*>(member) = qint16(sqlite3_column_int(statement, index));
+            break;
+        case FieldType::DateTime: {
+            const char* data = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+            *static_cast<QDateTime*>(member) =
+                null ? QDateTime()
+                     : ParseStoredDate(
+                           QString::fromUtf8(data, sqlite3_column_bytes(statement, index)));
+            break;
+        }
+    }
 }
 
 // Makes row `index` (already reached) current; false when it no longer exists.
@@ -392,6 +433,7 @@ bool CDaoRecordset::LoadRow(qint64 index) {
     for (int i = 0; i < int(m_columns.size()); ++i) {
         m_values[size_t(i)] = ColumnValue(fetch, i, i);  // no row id column here
     }
+    m_bValuesRead = true;
     sqlite3_reset(fetch);
     m_bHaveCurrent = true;
     return true;
@@ -475,6 +517,7 @@ void CDaoRecordset::MoveLast() {
 
 void CDaoRecordset::CompleteScan() {
     if (m_bComplete) return;
+    EnsureValuesRead();  // the statement leaves the current row
     SeekStatement(m_nKnown - 1);
     while (StepStatement()) {
     }
@@ -516,6 +559,7 @@ QVariant CDaoRecordset::GetFieldValue(int index) const {
         throw CDaoException(QStringLiteral("Item not found in this collection."));
     }
     if (!m_bHaveCurrent) throw CDaoException(QStringLiteral("No current record."));
+    EnsureValuesRead();
     return m_values[size_t(index)];
 }
 
@@ -536,6 +580,7 @@ bool CDaoRecordset::CanUpdate() const {
 void CDaoRecordset::AddNew() {
     RequireOpen();
     if (!CanUpdate()) throw CDaoException(QStringLiteral("Database or object is read-only."));
+    EnsureValuesRead();
     m_editMode = EditMode::AddNew;
     m_editOriginal.assign(m_columns.size(), QVariant());
     // Bound members start empty; only what the caller sets afterwards is written.
@@ -549,6 +594,7 @@ void CDaoRecordset::Edit() {
     RequireOpen();
     if (!CanUpdate()) throw CDaoException(QStringLiteral("Database or object is read-only."));
     if (!m_bHaveCurrent) throw CDaoException(QStringLiteral("No current record."));
+    EnsureValuesRead();
     m_editMode = EditMode::Edit;
     m_editOriginal = m_values;
     m_editBuffer = m_values;

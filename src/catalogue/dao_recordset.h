@@ -112,6 +112,8 @@ private:
     bool StepStatement();
     void SeekStatement(qint64 row);
     void ReadCurrentFromStatement();
+    void EnsureValuesRead() const;
+    void LoadMemberFromStatement(int column, FieldType type, void* member) const;
     bool LoadRow(qint64 index);
     void PositionForward(qint64 from);
     void PositionBackward(qint64 from);
@@ -142,7 +144,8 @@ private:
     qint64 m_nPosition = 0;       // current row; m_nKnown means end of file
     bool m_bBeforeFirst = false;  // MovePrev went past the first row
     bool m_bHaveCurrent = false;
-    std::vector<QVariant> m_values;  // the current row
+    mutable std::vector<QVariant> m_values;  // the current row, once read
+    mutable bool m_bValuesRead = false;      // false: the query statement still holds it
 
     EditMode m_editMode = EditMode::None;
     std::vector<QVariant> m_editBuffer;
