@@ -103,7 +103,8 @@ TEST_F(StatusWorkerTest, FirstRealPlayerStreamIsRestartedOnceBeforeItsPageShows)
     state.m_bIdle = 0;
     host.reading = {"Playing", 3, 0};
     StartWith(2, "Real Radio");
-    QTRY_COMPARE_WITH_TIMEOUT(host.log, QStringList({"restart 2"}), 4000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !host.log.isEmpty(); }, 4000));
+    EXPECT_EQ(host.log, QStringList({"restart 2"}));
     EXPECT_EQ(state.m_bVideoShown, 0);
 
     host.reading.state = 2;  // buffering again after the restart, then playing
