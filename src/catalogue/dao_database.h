@@ -8,6 +8,7 @@ struct CEngineConnection;
 
 // The catalogue file: an encrypted SQLCipher database reached in the manner of a Jet
 // database. Every failing call throws CDaoException with the engine's description.
+// A database and its recordsets are used from one thread (the GUI thread in the program).
 class CDaoDatabase {
 public:
     CDaoDatabase();

@@ -56,7 +56,9 @@ struct CJetLikePattern::Impl {
 
     // Classic wildcard matching with backtracking to the last star: every other item eats
     // exactly one character, so this is linear in practice and never exponential.
-    bool Match(const char32_t* subject, size_t length) const {
+    // `at(i)` gives the subject's i-th character, already folded.
+    template <typename At>
+    bool Match(size_t length, At at) const {
         size_t s = 0;
         size_t p = 0;
         size_t starItem = SIZE_MAX;
@@ -66,7 +68,9 @@ struct CJetLikePattern::Impl {
             if (p < count && items[p].kind == ItemKind::Star) {
                 starItem = p++;
                 starSubject = s;
-            } else if (p < count && ItemMatches(items[p], subject[s])) {
+            } else if (p < count &&
+                       (items[p].kind == ItemKind::Char ? items[p].ch == at(s)
+                                                        : ItemMatches(items[p], at(s)))) {
                 ++p;
                 ++s;
             } else if (starItem != SIZE_MAX) {
@@ -130,7 +134,7 @@ CJetLikePattern::~CJetLikePattern() = default;
 
 bool CJetLikePattern::Matches(const QString& subject) const {
     const std::vector<char32_t> s = FoldedUcs4(subject);
-    return m_pImpl->Match(s.data(), s.size());
+    return m_pImpl->Match(s.size(), [&s](size_t i) { return s[i]; });
 }
 
 bool CJetLikePattern::MatchesUtf8(std::string_view subject) const {
@@ -144,10 +148,6 @@ bool CJetLikePattern::MatchesUtf8(std::string_view subject) const {
     if (!ascii) {
         return Matches(QString::fromUtf8(subject.data(), qsizetype(subject.size())));
     }
-    thread_local std::vector<char32_t> buffer;
-    buffer.resize(subject.size());
-    for (size_t i = 0; i < subject.size(); ++i) {
-        buffer[i] = FoldAscii(static_cast<unsigned char>(subject[i]));
-    }
-    return m_pImpl->Match(buffer.data(), buffer.size());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(subject.data());
+    return m_pImpl->Match(subject.size(), [bytes](size_t i) { return FoldAscii(bytes[i]); });
 }
