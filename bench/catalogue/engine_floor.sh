@@ -6,8 +6,8 @@
 #
 # LARGE.dat is made by make-large-catalogue. The password is ZENTAVO_CATALOGUE_PASSWORD, else
 # the build's default from the top-level CMakeLists.txt; it is passed on standard input, never
-# on a command line. Each case runs three times; the best time is printed in milliseconds,
-# less the cost of opening the file (key derivation), which is printed on its own.
+# on a command line. Each case runs three times; the best processor and wall times are printed
+# in milliseconds, less the cost of opening the file (key derivation), printed on its own.
 set -euo pipefail
 db=${1:?usage: engine_floor.sh LARGE.dat}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,18 +21,22 @@ trap 'rm -rf "$work"' EXIT
 
 ids() { printf '%s\n%s\n' "$key" "$1" | sqlcipher -batch -noheader "$db"; }
 
-# Milliseconds of the best of three runs of the SQL in file $1.
+# Milliseconds of the best of three runs of the SQL in file $1: processor time (user + system)
+# of the shell, which is what bench_catalogue's CPU column compares with on a busy machine,
+# and the wall time beside it.
 best_ms() {
-    local best=""
+    local best="" best_wall=""
     for _ in 1 2 3; do
-        local start end ms
+        local start end wall cpu
         start=$(date +%s%N)
-        { echo "$key"; cat "$1"; } | sqlcipher -batch "$db" >/dev/null
+        cpu=$( { TIMEFORMAT='%3U %3S'; time { { echo "$key"; cat "$1"; } |
+            sqlcipher -batch "$db" >/dev/null; } ; } 2>&1 | awk '{printf "%d", ($1 + $2) * 1000}')
         end=$(date +%s%N)
-        ms=$(( (end - start) / 1000000 ))
-        if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
+        wall=$(( (end - start) / 1000000 ))
+        if [ -z "$best" ] || [ "$cpu" -lt "$best" ]; then best=$cpu; fi
+        if [ -z "$best_wall" ] || [ "$wall" -lt "$best_wall" ]; then best_wall=$wall; fi
     done
-    echo "$best"
+    echo "$best $best_wall"
 }
 
 echo "select count(*) from sqlite_master;" >"$work/open.sql"
@@ -60,9 +64,10 @@ search() {
 search news >"$work/search_common.sql"
 search zanzibar >"$work/search_rare.sql"
 
-open_ms=$(best_ms "$work/open.sql")
-echo "open (key derivation)      ${open_ms} ms"
+read -r open_cpu open_wall < <(best_ms "$work/open.sql")
+printf '%-16s %8s %8s\n' case "cpu ms" "wall ms"
+printf '%-16s %8s %8s   (opening the file: key derivation)\n' open "$open_cpu" "$open_wall"
 for case in lookups browse all search_common search_rare; do
-    total=$(best_ms "$work/$case.sql")
-    printf '%-26s %s ms (open included: %s ms)\n' "$case" "$((total - open_ms))" "$total"
+    read -r cpu wall < <(best_ms "$work/$case.sql")
+    printf '%-16s %8s %8s   (less the opening)\n' "$case" "$((cpu - open_cpu))" "$((wall - open_wall))"
 done

@@ -142,7 +142,8 @@ void CDaoDatabase::Create(const QString& path, const QString& connect) {
     if (QFileInfo::exists(path)) {
         throw CDaoException(QStringLiteral("The file '%1' already exists.").arg(path));
     }
-    sqlite3* db = OpenKeyed(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, connect);
+    sqlite3* db =
+        OpenKeyed(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, connect);
     m_pConnection->db = db;
     m_pConnection->path = path;
 }

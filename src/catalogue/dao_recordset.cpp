@@ -3,100 +3,13 @@
 #include "catalogue/dao_database.h"
 #include "catalogue/dao_exception.h"
 #include "catalogue/engine_connection.h"
+#include "catalogue/engine_values.h"
 #include "catalogue/jet_dialect.h"
 
 namespace {
 
 QString Folded(const QString& name) {
     return name.toCaseFolded();
-}
-
-QString QuotedName(const QString& name) {
-    QString inner = name;
-    inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
-}
-
-QVariant EmptyValue(FieldType type) {
-    switch (type) {
-        case FieldType::Text:
-            return QVariant(QString());
-        case FieldType::Long:
-        case FieldType::Flag:
-            return QVariant(qint32(0));
-        case FieldType::Integer:
-            return QVariant::fromValue(qint16(0));
-        case FieldType::DateTime:
-            return QVariant(QDateTime());
-    }
-    return {};
-}
-
-QDateTime ParseStoredDate(const QString& text) {
-    QDateTime value = QDateTime::fromString(text, QLatin1String(kDateTimeFormat));
-    if (!value.isValid()) value = QDateTime::fromString(text, Qt::ISODate);
-    if (!value.isValid()) {
-        const QDate date = QDate::fromString(text, QLatin1String("yyyy-MM-dd"));
-        if (date.isValid()) value = QDateTime(date, QTime(0, 0));
-    }
-    return value;
-}
-
-void BindValue(sqlite3* db, sqlite3_stmt* statement, int index, const QVariant& value,
-               FieldType type) {
-    int rc = SQLITE_OK;
-    if (!value.isValid() || value.isNull()) {
-        rc = sqlite3_bind_null(statement, index);
-    } else if (type == FieldType::DateTime || value.metaType().id() == QMetaType::QDateTime) {
-        const QDateTime when = value.toDateTime();
-        if (!when.isValid()) {
-            rc = sqlite3_bind_null(statement, index);
-        } else {
-            const QByteArray text = when.toString(QLatin1String(kDateTimeFormat)).toUtf8();
-            rc = sqlite3_bind_text(statement, index, text.constData(), int(text.size()),
-                                   SQLITE_TRANSIENT);
-        }
-    } else if (type == FieldType::Text) {
-        const QByteArray text = value.toString().toUtf8();
-        rc = sqlite3_bind_text(statement, index, text.constData(), int(text.size()),
-                               SQLITE_TRANSIENT);
-    } else {
-        bool ok = false;
-        const qlonglong number = value.toLongLong(&ok);
-        if (!ok) {
-            throw CDaoException(QStringLiteral("Data type conversion error: '%1' is no number.")
-                                    .arg(value.toString()));
-        }
-        rc = sqlite3_bind_int64(statement, index, number);
-    }
-    if (rc != SQLITE_OK) ThrowEngineError(db, rc);
-}
-
-bool SameValue(const QVariant& a, const QVariant& b) {
-    if (a.isValid() != b.isValid()) return false;
-    if (!a.isValid()) return true;
-    if (a.metaType() == b.metaType()) return a == b;
-    return a.toString() == b.toString();
-}
-
-// True for a table of the file that has row ids (not a view, not WITHOUT ROWID).
-bool IsPlainTable(sqlite3* db, const QString& name) {
-    sqlite3_stmt* statement = nullptr;
-    const char* sql = "SELECT sql FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE";
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        return false;
-    }
-    const QByteArray utf8 = name.toUtf8();
-    sqlite3_bind_text(statement, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-    bool plain = false;
-    if (sqlite3_step(statement) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        plain = text == nullptr || !QString::fromUtf8(text).contains(QLatin1String("WITHOUT ROWID"),
-                                                                     Qt::CaseInsensitive);
-    }
-    sqlite3_finalize(statement);
-    return plain;
 }
 
 }  // namespace
@@ -109,71 +22,6 @@ struct CDaoRecordset::Statement {
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 };
-
-// ---- field exchange ----
-
-void CFieldExchange::Exchange(const char* name, FieldType type, QVariant value, void* member) {
-    const int field = m_nField++;
-    auto& columns = m_recordset.m_boundColumns;
-    if (field >= int(columns.size())) {
-        columns.push_back(m_recordset.ColumnIndex(QLatin1String(name)));
-    }
-    const int column = columns[field];
-    switch (m_operation) {
-        case Operation::Store:
-            if (column >= 0) m_recordset.m_editBuffer[size_t(column)] = value;
-            return;
-        case Operation::Load:
-        case Operation::Reset: {
-            const bool fromRow =
-                m_operation == Operation::Load && column >= 0 && m_recordset.m_bHaveCurrent;
-            if (fromRow && !m_recordset.m_bValuesRead) {
-                m_recordset.LoadMemberFromStatement(column, type, member);
-                return;
-            }
-            const QVariant* source = fromRow ? &m_recordset.m_values[size_t(column)] : nullptr;
-            switch (type) {
-                case FieldType::Text:
-                    *static_cast<QString*>(member) = source ? source->toString() : QString();
-                    break;
-                case FieldType::Long:
-                case FieldType::Flag:
-                    *static_cast<qint32*>(member) = source ? source->toInt() : 0;
-                    break;
-                case FieldType::Integer:
-                    *static_cast<qint16*>(member) = source ? qint16(source->toInt()) : qint16(0);
-                    break;
-                case FieldType::DateTime:
-                    *static_cast<QDateTime*>(member) = source ? source->toDateTime() : QDateTime();
-                    break;
-            }
-            return;
-        }
-    }
-}
-
-void CFieldExchange::Text(const char* name, QString& value) {
-    Exchange(name, FieldType::Text, m_operation == Operation::Store ? QVariant(value) : QVariant(),
-             &value);
-}
-void CFieldExchange::Long(const char* name, qint32& value) {
-    Exchange(name, FieldType::Long, m_operation == Operation::Store ? QVariant(value) : QVariant(),
-             &value);
-}
-void CFieldExchange::Integer(const char* name, qint16& value) {
-    Exchange(name, FieldType::Integer,
-             m_operation == Operation::Store ? QVariant(value) : QVariant(), &value);
-}
-void CFieldExchange::Flag(const char* name, qint32& value) {
-    Exchange(name, FieldType::Flag, m_operation == Operation::Store ? QVariant(value) : QVariant(),
-             &value);
-}
-void CFieldExchange::DateTime(const char* name, QDateTime& value) {
-    Exchange(name, FieldType::DateTime,
-             m_operation == Operation::Store ? QVariant(value) : QVariant(), &value);
-}
-
-// ---- recordset ----
 
 CDaoRecordset::CDaoRecordset(CDaoDatabase* database)
     : m_pDatabase(database), m_pConnection(database->Connection()) {}
@@ -289,43 +137,7 @@ int CDaoRecordset::ColumnIndex(const QString& name) const {
 QVariant CDaoRecordset::ColumnValue(sqlite3_stmt* statement, int statementColumn,
                                     int column) const {
     const Column& info = m_columns[size_t(column)];
-    const int storage = sqlite3_column_type(statement, statementColumn);
-    if (storage == SQLITE_NULL) return info.typed ? EmptyValue(info.type) : QVariant();
-    if (!info.typed) {
-        switch (storage) {
-            case SQLITE_INTEGER: {
-                const qint64 value = sqlite3_column_int64(statement, statementColumn);
-                if (value >= INT32_MIN && value <= INT32_MAX) return QVariant(qint32(value));
-                return QVariant(qlonglong(value));
-            }
-            case SQLITE_FLOAT:
-                return QVariant(sqlite3_column_double(statement, statementColumn));
-            case SQLITE_BLOB:
-                return QByteArray(
-                    static_cast<const char*>(sqlite3_column_blob(statement, statementColumn)),
-                    sqlite3_column_bytes(statement, statementColumn));
-            default:
-                break;
-        }
-    }
-    auto text = [&] {
-        const char* data =
-            reinterpret_cast<const char*>(sqlite3_column_text(statement, statementColumn));
-        return QString::fromUtf8(data, sqlite3_column_bytes(statement, statementColumn));
-    };
-    if (!info.typed) return text();
-    switch (info.type) {
-        case FieldType::Text:
-            return text();
-        case FieldType::Long:
-        case FieldType::Flag:
-            return QVariant(qint32(sqlite3_column_int64(statement, statementColumn)));
-        case FieldType::Integer:
-            return QVariant::fromValue(qint16(sqlite3_column_int(statement, statementColumn)));
-        case FieldType::DateTime:
-            return QVariant(ParseStoredDate(text()));
-    }
-    return {};
+    return ReadColumnValue(statement, statementColumn, info.type, info.typed);
 }
 
 bool CDaoRecordset::StepStatement() {
