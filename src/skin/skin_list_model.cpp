@@ -63,11 +63,11 @@ int CSkinListModel::AppendItems(const QList<QStringList>& rows) {
     if (rows.isEmpty()) return nFirst;
     if (!m_bBatching) Publish();
     const std::size_t nNewCount = m_itemData.size() + static_cast<std::size_t>(rows.size());
-    for (std::size_t c = 0; c < m_columns.size(); ++c) {
-        auto& texts = m_columns[c].texts;
-        texts.reserve(nNewCount);
-        for (const QStringList& row : rows) {
-            texts.push_back(static_cast<qsizetype>(c) < row.size() ? row[c] : QString());
+    for (Column& column : m_columns) column.texts.reserve(nNewCount);
+    for (const QStringList& row : rows) {
+        for (std::size_t c = 0; c < m_columns.size(); ++c) {
+            const qsizetype nText = static_cast<qsizetype>(c);
+            m_columns[c].texts.push_back(nText < row.size() ? row[nText] : QString());
         }
     }
     m_itemData.resize(nNewCount, 0);
