@@ -89,6 +89,10 @@ void CDaoRecordset::Open(const QString& sql) {
     if (!withRowId)
         m_pStatement = std::make_unique<Statement>(PrepareStatement(db, translated.sql));
     sqlite3_stmt* statement = m_pStatement->handle;
+    if (!sqlite3_stmt_readonly(statement)) {
+        m_pStatement.reset();  // never run: a recordset only reads what a SELECT yields
+        throw CDaoException(QStringLiteral("Invalid operation: a recordset needs a SELECT query."));
+    }
 
     m_strTable = withRowId ? translated.table : QString();
     m_nFirstColumn = withRowId ? 1 : 0;

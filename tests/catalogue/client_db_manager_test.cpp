@@ -118,7 +118,11 @@ TEST_F(ClientDBManagerTest, OpenRecordsetEdgeCases) {
               nullptr);
     EXPECT_EQ(db->OpenRecordset(TableCode::Station, QStringLiteral("select * from station where")),
               nullptr);
-    ASSERT_EQ(m_prompt.Texts().size(), 2);
+    // An action query is refused before it runs.
+    EXPECT_EQ(db->OpenRecordset(TableCode::History, QStringLiteral("delete from station")),
+              nullptr);
+    EXPECT_EQ(m_catalogue.Count("Station"), 5);
+    ASSERT_EQ(m_prompt.Texts().size(), 3);
     EXPECT_EQ(m_prompt.Texts()[0], QStringLiteral("no such table: stations"));
     ExpectOnlyErrorBoxes();
     auto station = db->OpenRecordset(TableCode::Station,
