@@ -1,0 +1,210 @@
+#include "app/main_dlg.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include "app/app_texts.h"
+#include "app/media_opener.h"
+#include "app/splash_dlg.h"
+#include "catalogue/catalogue_settings.h"
+#include "catalogue/client_db_manager.h"
+#include "platform/app_identity.h"
+#include "platform/machine_store.h"
+#include "platform/user_prompt.h"
+#include "playback/player_screen_dlg.h"
+#include "playback/transport_bar_dlg.h"
+#include "settings/app_settings.h"
+#include "settings/player_repair.h"
+#include "skin/skin_bitmap.h"
+#include "skin/skin_button.h"
+#include "skin/skin_resource_ids.h"
+#include "skin/text_label.h"
+
+namespace {
+
+// The window's size: 348 by 248 dialog units of the reference font.
+constexpr QSize kInitialSize{348 * 6 / 4, 248 * 13 / 8};
+constexpr QRgb kKeyColour = 0xFF00FF;
+constexpr int kButtonX = 11;
+
+struct LeftButton {
+    int commandId;
+    int normal, hover, pressed, disabled;
+    const char* tip;
+    const char* text;
+    int y;
+};
+
+constexpr LeftButton kLeftButtons[] = {
+    {kCmdBrowse, kBmpBrowseNormal, kBmpBrowseHover, kBmpBrowsePressed, kBmpBrowseNormal,
+     "Click to browse a channel to watch", "Click to browse a channel to watch", 46},
+    {kCmdSearch, kBmpSearchNormal, kBmpSearchHover, kBmpSearchPressed, kBmpSearchNormal,
+     "Click to search a channel to watch", "Click to search a channel to watch", 89},
+    {kCmdFavourites, kBmpFavouritesNormal, kBmpFavouritesHover, kBmpFavouritesPressed,
+     kBmpFavouritesNormal, "Favorite Channels", "Favorite Channels", 132},
+    {kCmdHistory, kBmpHistoryNormal, kBmpHistoryHover, kBmpHistoryPressed, kBmpHistoryNormal,
+     "Channels watched before", "Channels watched before", 175},
+    {kCmdAllChannels, kBmpChannelsNormal, kBmpChannelsHover, kBmpChannelsPressed,
+     kBmpChannelsNormal, "Click to select a channel to watch",
+     "click to select a channel to watch", 218},
+    {kCmdLiveUpdate, kBmpUpdateNormal, kBmpUpdateHover, kBmpUpdatePressed, kBmpUpdateNormal,
+     "Live update", "Live update", 261},
+    {kCmdHelp, kBmpHelpNormal, kBmpHelpHover, kBmpHelpPressed, kBmpHelpNormal, "Help", "Help",
+     304},
+};
+
+}  // namespace
+
+CMainDlg::CMainDlg(CUserPrompt& prompt, CLauncher& launcher, const QString& cataloguePath,
+                   QWidget* parent)
+    : CBkDialogST(kTemplateId, parent),
+      m_prompt(prompt),
+      m_launcher(launcher),
+      m_pStore(std::make_unique<CMachineStore>()),
+      m_pSettings(std::make_unique<CAppSettings>(*m_pStore, launcher)),
+      m_pRepair(std::make_unique<CPlayerRepair>(*m_pSettings, prompt)),
+      m_pCatalogue(std::make_unique<CClientDBManager>(cataloguePath, CataloguePassword(), prompt)) {
+    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(LoadSkinIcon(kIconApp));
+    setWindowTitle(kAppName);
+    resize(kInitialSize);
+    SetBackgroundBitmap(kBmpMainBackground);
+    m_pSettings->Load();
+    BuildPanels();
+    m_startupTimer.setSingleShot(true);
+    m_startupTimer.setInterval(kStartupDelayMs);
+    connect(&m_startupTimer, &QTimer::timeout, this, &CMainDlg::OnStartupTimer);
+}
+
+CMainDlg::~CMainDlg() {
+    // The panels go first: the transport bar's worker and the hosts use the services below.
+    delete m_pTransport;
+    delete m_pPlayerScreen;
+    delete m_pSplash;
+}
+
+void CMainDlg::BuildPanels() {
+    AddLeftButtons();
+    m_pSplash = new CSplashDlg(this);
+    m_pPlayerScreen = new CPlayerScreenDlg(*m_pSettings, m_prompt, this);
+    m_pTransport = new CTransportBarDlg(*m_pPlayerScreen, *m_pCatalogue, *m_pRepair, m_prompt, this);
+    m_pTransport->setGeometry(146, height() - 35, 300, 35);
+    m_pTransport->show();
+    connect(m_pTransport, &CTransportBarDlg::StatusText, this, &CMainDlg::SetStatusText);
+    m_pPlayerScreen->move(105, 46);
+    m_pPlayerScreen->show();
+    m_pOpener = std::make_unique<CMediaOpener>(*m_pTransport, m_prompt, this);
+    SetUpTitleLabel();
+}
+
+void CMainDlg::AddLeftButtons() {
+    for (const LeftButton& spec : kLeftButtons) {
+        auto* button = new CSkinButton(this);
+        button->CreateSkinButton(spec.text, kSkinButtonVisible | kSkinButtonTabStop, spec.normal,
+                                 spec.hover, spec.pressed, spec.disabled,
+                                 QColor::fromRgb(kKeyColour), this, spec.commandId);
+        button->move(kButtonX, spec.y);
+        button->SetButtonTip(spec.tip, true);
+        connect(button, &CSkinButton::Command, this, &CMainDlg::OnCommand);
+        m_buttons.push_back(button);
+    }
+}
+
+void CMainDlg::SetUpTitleLabel() {
+    m_pTitle = new CTextLabel(this);
+    m_pTitle->UseTransparency(true)
+        .UseFace(QStringLiteral("Verdana"))
+        .UsePointSize(10)
+        .UseBorder(true)
+        .UseTextColour(QColor(0xEF, 0xEF, 0xEF));
+    m_pTitle->setGeometry(179, 20, 240, 19);
+    m_pTitle->UseText(kTitleText);
+}
+
+CSkinButton* CMainDlg::Button(int commandId) const {
+    for (CSkinButton* button : m_buttons) {
+        if (button->CommandId() == commandId) return button;
+    }
+    return nullptr;
+}
+
+void CMainDlg::showEvent(QShowEvent* event) {
+    CBkDialogST::showEvent(event);
+    if (m_bShownOnce) return;
+    m_bShownOnce = true;
+    m_startupTimer.start();
+    PlaceSplash();
+    m_pSplash->show();
+}
+
+void CMainDlg::OnStartupTimer() {
+    setEnabled(false);
+    if (m_pCatalogue->LoadLookupTables()) {
+        m_pPlayerScreen->CreatePageWindow();
+        m_pTransport->StartStatusTimer();
+    }
+    if (m_pSplash->isVisible()) {
+        m_pSplash->done(0);
+        m_bSplashClosed = true;
+    }
+    setEnabled(true);
+    const bool onTop = m_pSettings->GetOnTop();
+    if (onTop != windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+        show();  // changing the flag hides the window
+    }
+    m_bStarted = true;
+    Q_EMIT StartupFinished();
+    RunLaunchRequest();
+}
+
+void CMainDlg::RunLaunchRequest() {
+    switch (m_launch.target) {
+        case LaunchRequest::Target::Station: m_pTransport->PlayStation(m_launch.text); break;
+        case LaunchRequest::Target::Address: m_pOpener->PlayAddress(m_launch.text); break;
+        case LaunchRequest::Target::File: m_pOpener->PlayFile(m_launch.text); break;
+        case LaunchRequest::Target::None: break;
+    }
+    if (!m_launch.screenshotPath.isEmpty()) {
+        QTimer::singleShot(m_launch.screenshotAfterMs, this, &CMainDlg::TakeScreenshot);
+    }
+}
+
+void CMainDlg::TakeScreenshot() {
+    const QString path = QFileInfo(m_launch.screenshotPath).absoluteFilePath();
+    if (!grab().save(path, "PNG")) qWarning("Could not write the screenshot %s", qPrintable(path));
+    close();
+}
+
+void CMainDlg::OnCommand(int commandId) {
+    // The browsing, search and My Channels panels and the live update arrive later.
+    if (commandId == kCmdHelp) m_pSettings->OpenFaq();
+}
+
+void CMainDlg::SetStatusText(const QString& text) { m_pTitle->UseText(text); }
+
+bool CMainDlg::EnsureWMPRegistered() { return m_pRepair->EnsureWMPRegistered(this); }
+bool CMainDlg::EnsureRealRegistered() { return m_pRepair->EnsureRealRegistered(this); }
+
+void CMainDlg::PlaceSplash() { m_pSplash->move(frameGeometry().topLeft() + kSplashOffset); }
+
+void CMainDlg::moveEvent(QMoveEvent* event) {
+    CBkDialogST::moveEvent(event);
+    if (m_pSplash && !m_bSplashClosed) PlaceSplash();
+}
+
+void CMainDlg::resizeEvent(QResizeEvent* event) {
+    CBkDialogST::resizeEvent(event);
+    LayoutPanels();
+}
+
+void CMainDlg::LayoutPanels() {
+    if (m_pPlayerScreen) m_pPlayerScreen->setGeometry(105, 46, width() - 115, height() - 86);
+    if (m_pTransport) m_pTransport->setGeometry(105, height() - 35, 300, 35);
+}
+
+void CMainDlg::closeEvent(QCloseEvent* event) {
+    m_pTransport->StopPlaybackWorker();
+    CBkDialogST::closeEvent(event);
+}

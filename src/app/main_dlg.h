@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+#include "app/command_line.h"
+#include "skin/bk_dialog_st.h"
+
+class CAppSettings;
+class CClientDBManager;
+class CLauncher;
+class CMachineStore;
+class CMediaOpener;
+class CPlayerRepair;
+class CPlayerScreenDlg;
+class CSkinButton;
+class CSplashDlg;
+class CTextLabel;
+class CTransportBarDlg;
+class CUserPrompt;
+
+// The program's one window: the left column of buttons, the title label with the playback
+// status, the player screen and the transport bar. It owns the settings and the catalogue
+// gateway, shows a splash while the catalogue loads on the first timer tick, and then plays
+// what the command line asked for.
+class CMainDlg : public CBkDialogST {
+    Q_OBJECT
+
+public:
+    static constexpr int kTemplateId = 102;
+    static constexpr QPoint kSplashOffset{150, 150};
+
+    CMainDlg(CUserPrompt& prompt, CLauncher& launcher, const QString& cataloguePath,
+             QWidget* parent = nullptr);
+    ~CMainDlg() override;
+
+    // What to play (and whether to take a screenshot) once the start-up is done.
+    void SetLaunchRequest(const LaunchRequest& request) { m_launch = request; }
+
+    void SetStatusText(const QString& text);
+    bool EnsureWMPRegistered();
+    bool EnsureRealRegistered();
+
+    CAppSettings& Settings() { return *m_pSettings; }
+    CClientDBManager& Catalogue() { return *m_pCatalogue; }
+    CPlayerScreenDlg* PlayerScreen() const { return m_pPlayerScreen; }
+    CTransportBarDlg* TransportBar() const { return m_pTransport; }
+    CTextLabel* TitleLabel() const { return m_pTitle; }
+    CSplashDlg* Splash() const { return m_pSplash; }
+    CSkinButton* Button(int commandId) const;
+    CMediaOpener& Opener() { return *m_pOpener; }
+    bool IsStarted() const { return m_bStarted; }
+
+Q_SIGNALS:
+    // The deferred start-up is done: catalogue loaded (or not), window enabled.
+    void StartupFinished();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildPanels();
+    void AddLeftButtons();
+    void SetUpTitleLabel();
+    void OnStartupTimer();
+    void OnCommand(int commandId);
+    void LayoutPanels();
+    void PlaceSplash();
+    void RunLaunchRequest();
+    void TakeScreenshot();
+
+    CUserPrompt& m_prompt;
+    CLauncher& m_launcher;
+    std::unique_ptr<CMachineStore> m_pStore;
+    std::unique_ptr<CAppSettings> m_pSettings;
+    std::unique_ptr<CPlayerRepair> m_pRepair;
+    std::unique_ptr<CClientDBManager> m_pCatalogue;
+    std::unique_ptr<CMediaOpener> m_pOpener;
+
+    std::vector<CSkinButton*> m_buttons;
+    CTextLabel* m_pTitle = nullptr;
+    CSplashDlg* m_pSplash = nullptr;
+    CTransportBarDlg* m_pTransport = nullptr;
+    CPlayerScreenDlg* m_pPlayerScreen = nullptr;
+
+    QTimer m_startupTimer;
+    bool m_bSplashClosed = false;
+    bool m_bStarted = false;
+    bool m_bShownOnce = false;
+    LaunchRequest m_launch;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class CTransportBarDlg;
+class CUserPrompt;
+class QWidget;
+
+// Plays a local media file or a typed stream address, outside the catalogue.
+class CMediaOpener {
+public:
+    CMediaOpener(CTransportBarDlg& transport, CUserPrompt& prompt, QWidget* owner);
+
+    // A file plays in the player of its extension and is not recorded in the history.
+    // True when it was handed to playback.
+    bool PlayFile(const QString& path);
+    // An address always plays in the Windows Media Player control and is recorded.
+    bool PlayAddress(const QString& address);
+
+private:
+    CTransportBarDlg& m_transport;
+    CUserPrompt& m_prompt;
+    QWidget* m_owner;
+};

@@ -1,0 +1,47 @@
+#include "app/player_app.h"
+
+#include <clocale>
+#include <cstdio>
+
+#include "app/command_line.h"
+#include "app/main_dlg.h"
+#include "catalogue/catalogue_settings.h"
+#include "platform/app_identity.h"
+#include "platform/launcher.h"
+#include "platform/user_prompt.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: zentavo [CODE | URL | FILE] [--screenshot FILE.png [--after SECONDS]]\n"
+    "  CODE  a station code of the catalogue\n"
+    "  URL   a stream address, such as http://host/stream\n"
+    "  FILE  a local media file\n";
+
+}  // namespace
+
+CPlayerApp::CPlayerApp(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(kAppName);
+    std::setlocale(LC_NUMERIC, "C");  // the media engine needs C number formats
+}
+
+int CPlayerApp::InitInstance() {
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    if (arguments.contains(QLatin1String("--help"))) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    QString error;
+    const auto request = ParseCommandLine(arguments, &error);
+    if (!request) {
+        std::fprintf(stderr, "zentavo: %s\n%s", qPrintable(error), kUsage);
+        return 2;
+    }
+    CMessageBoxPrompt prompt;
+    CDesktopLauncher launcher;
+    CMainDlg mainWindow(prompt, launcher, DefaultCataloguePath());
+    mainWindow.SetLaunchRequest(*request);
+    mainWindow.exec();
+    return 0;
+}

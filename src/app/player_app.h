@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QApplication>
+
+// The application: parses the command line, shows the main window modally and ends with it.
+class CPlayerApp : public QApplication {
+    Q_OBJECT
+
+public:
+    CPlayerApp(int& argc, char** argv);
+
+    // Runs the program; the process's exit status.
+    int InitInstance();
+};
