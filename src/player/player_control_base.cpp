@@ -79,6 +79,7 @@ void CPlayerControlBase::LeaveFullScreen() {
     setGeometry(m_homeGeometry);
     show();
     LayOut();
+    Q_EMIT FullScreenLeft();
 }
 
 void CPlayerControlBase::keyPressEvent(QKeyEvent* event) {

@@ -31,6 +31,10 @@ public:
     // The widget frames are drawn in (absent without video).
     CVideoSurface* Surface() const { return m_surface; }
 
+Q_SIGNALS:
+    // Back in the hosting window after full screen: the host places the control again.
+    void FullScreenLeft();
+
 protected:
     // Height kept free at the bottom for a control bar of the control's own.
     void SetBottomBarHeight(int height);

@@ -6,6 +6,7 @@
 CRMViewer::CRMViewer(QWidget* parent, const PlayerHostLinks& links)
     : CPlayerViewerBase(kTemplateRmViewer, parent, links),
       m_player(new CRMPlayerWrapper(links.engine, this)) {
+    connect(m_player, &CPlayerControlBase::FullScreenLeft, this, [this] { PlaceControl(); });
     Initialize();
 }
 

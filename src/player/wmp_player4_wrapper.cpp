@@ -125,8 +125,7 @@ QString CWMPPlayer4Wrapper::GetStatus() const {
         case EnginePhase::Opening:
             return QString::fromLatin1(kWmpStatusConnecting);
         case EnginePhase::Buffering:
-            return QString::fromLatin1(kWmpStatusBuffering)
-                .arg(status.bufferingPercent, 2, 10, QLatin1Char('0'));
+            return QString::fromLatin1(kWmpStatusBuffering).arg(status.bufferingPercent);
         case EnginePhase::Playing:
             return QString::fromLatin1(kWmpStatusPlaying);
         case EnginePhase::Paused:

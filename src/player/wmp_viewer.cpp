@@ -6,6 +6,7 @@
 CWMPViewer::CWMPViewer(QWidget* parent, const PlayerHostLinks& links)
     : CPlayerViewerBase(kTemplateWmpViewer, parent, links),
       m_player(new CWMPPlayerEx(links.engine, this)) {
+    connect(m_player, &CPlayerControlBase::FullScreenLeft, this, [this] { PlaceControl(); });
     Initialize();
 }
 

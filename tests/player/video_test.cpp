@@ -109,10 +109,13 @@ TEST(VideoTest, DoubleClickGoesFullScreenAndEscapeComesBack) {
     ASSERT_TRUE(player.IsFullScreen());
     EXPECT_TRUE(player.isWindow());
 
+    // The window changes size meanwhile: the control comes back at the new size.
+    window.resize(360, 270);
+    host->resize(360, 270);
     QTest::keyClick(&player, Qt::Key_Escape);
     EXPECT_FALSE(player.IsFullScreen());
     EXPECT_EQ(player.parentWidget(), host.get());
-    EXPECT_EQ(player.geometry(), QRect(QPoint(0, 0), host->size()));
+    EXPECT_EQ(player.geometry(), QRect(0, 0, 360, 270));
     // Pictures come back in the window.
     QImage frame;
     EXPECT_TRUE(WaitFor(
