@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QSet>
 
+#include "player/rm_player_wrapper.h"
+#include "player/rm_viewer.h"
 #include "player/video_surface.h"
 #include "player/wmp_player_ex.h"
 #include "player/wmp_viewer.h"
@@ -30,18 +32,27 @@ int DistinctColours(const QImage& image) {
 
 }  // namespace
 
-TEST(VideoTest, FrameReachesTheHostWindow) {
+class FrameTest : public testing::TestWithParam<HostKind> {};
+
+TEST_P(FrameTest, FrameReachesTheHostWindow) {
     if (!test_env::HasRealDisplay()) GTEST_SKIP() << "needs a real X server";
+    const HostKind kind = GetParam();
     QWidget window;
     window.resize(320, 240);
-    auto host = MakeHost(HostKind::Wmp, VideoEngine(), nullptr, &window);
+    auto host = MakeHost(kind, VideoEngine(), nullptr, &window);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-    host->Open(test_media::Path(test_media::Kind::Wmv), true);
+    const auto media = kind == HostKind::Wmp ? test_media::Kind::Wmv : test_media::Kind::Rm;
+    host->Open(test_media::Path(media), true);
     ASSERT_TRUE(WaitFor([&] { return host->GetPlayState() == PlayingState(); }));
-    CVideoSurface* surface = static_cast<CWMPViewer&>(*host).Player().Surface();
+    CVideoSurface* surface = kind == HostKind::Wmp
+                                 ? static_cast<CWMPViewer&>(*host).Player().Surface()
+                                 : static_cast<CRMViewer&>(*host).Player().Surface();
     ASSERT_NE(surface, nullptr);
+    // The picture fills the window; the RealPlayer control's own bar lies below it.
+    EXPECT_EQ(surface->mapTo(host.get(), QPoint(0, 0)), QPoint(0, 0));
+    EXPECT_EQ(surface->size(), host->size());
     QImage frame;
     EXPECT_TRUE(WaitFor(
         [&] {
@@ -51,6 +62,11 @@ TEST(VideoTest, FrameReachesTheHostWindow) {
         5000))
         << "distinct colours: " << DistinctColours(frame);
 }
+
+INSTANTIATE_TEST_SUITE_P(Hosts, FrameTest, testing::Values(HostKind::Wmp, HostKind::Rm),
+                         [](const auto& info) {
+                             return std::string(info.param == HostKind::Wmp ? "Wmp" : "Rm");
+                         });
 
 TEST(VideoTest, HiddenHostPlaysAndShowsPicturesOnceShown) {
     if (!test_env::HasRealDisplay()) GTEST_SKIP() << "needs a real X server";
