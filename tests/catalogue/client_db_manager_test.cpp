@@ -6,7 +6,7 @@
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/client_db_manager.h"
 #include "catalogue/dao_exception.h"
-#include "catalogue_fixture.h"
+#include "support/catalogue_fixture.h"
 #include "platform/user_prompt.h"
 
 namespace {

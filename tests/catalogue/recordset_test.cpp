@@ -7,7 +7,7 @@
 #include "catalogue/dao_database.h"
 #include "catalogue/dao_exception.h"
 #include "catalogue/sql_text.h"
-#include "catalogue_fixture.h"
+#include "support/catalogue_fixture.h"
 
 namespace {
 

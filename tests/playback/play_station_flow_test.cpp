@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "catalogue/catalogue_fixture.h"
+#include "support/catalogue_fixture.h"
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/client_db_manager.h"
 #include "platform/user_prompt.h"

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "catalogue/catalogue_fixture.h"
+#include "support/catalogue_fixture.h"
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/client_db_manager.h"
 #include "platform/launcher.h"
