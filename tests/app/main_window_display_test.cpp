@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QTest>
+
+#include "app/main_dlg.h"
+#include "app/splash_dlg.h"
+#include "platform/launcher.h"
+#include "platform/user_prompt.h"
+#include "playback/player_screen_dlg.h"
+#include "playback/transport_bar_dlg.h"
+#include "skin/text_label.h"
+#include "support/catalogue_fixture.h"
+#include "support/test_environment.h"
+#include "test_http_server.h"
+#include "test_media.h"
+
+// The main window on a real X server: exact window placement, and stations that really play
+// from a server on 127.0.0.1.
+namespace {
+
+bool WaitForStart(const CMainDlg& window) {
+    return QTest::qWaitFor([&] { return window.IsStarted(); }, 5000);
+}
+
+class MainWindowDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test_env::HasRealDisplay()) GTEST_SKIP() << "needs an X server";
+        catalogue.FillSample();
+    }
+
+    CTempCatalogue catalogue;
+    CPromptRecorder prompt;
+    CLaunchRecorder launcher;
+};
+
+TEST_F(MainWindowDisplayTest, SplashFollowsTheWindowUntilTheCatalogueHasLoaded) {
+    CMainDlg window(prompt, launcher, catalogue.Path());
+    window.move(40, 30);
+    window.show();
+    EXPECT_EQ(window.TitleLabel()->text(), " Zentavo ");
+    EXPECT_EQ(window.windowTitle(), "Zentavo");
+    ASSERT_TRUE(window.Splash()->isVisible());
+    EXPECT_EQ(window.Splash()->pos(), window.frameGeometry().topLeft() + QPoint(150, 150));
+    const QPoint before = window.Splash()->pos();
+    window.move(90, 70);
+    QTest::qWait(50);
+    EXPECT_EQ(window.Splash()->pos() - before, QPoint(50, 40)) << "dragged by the window's travel";
+
+    ASSERT_TRUE(WaitForStart(window));
+    EXPECT_FALSE(window.Splash()->isVisible());
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_TRUE(window.PlayerScreen()->IsPlayerCreated(3)) << "the blank page comes with the start";
+    const QPoint splashAt = window.Splash()->pos();
+    window.move(10, 10);
+    EXPECT_EQ(window.Splash()->pos(), splashAt);
+    EXPECT_TRUE(prompt.Texts().isEmpty());
+}
+
+
+TEST_F(MainWindowDisplayTest, StationPlaysStopsAndADeadOneIsReportedOnce) {
+    const QString clip = test_media::Path(test_media::Kind::Wmv);
+    ASSERT_FALSE(clip.isEmpty()) << "ffmpeg could not make the test clip";
+    CTestHttpServer server(test_media::Dir());
+    ASSERT_TRUE(server.Start());
+    const QString deadUrl = QString("http://127.0.0.1:%1/gone.wmv").arg(UnusedPort());
+    catalogue.Insert("Station",
+                     {{{"StationSN", "LIVE"}, {"StationName", "Loopback TV"}, {"PlayerTypeSN", "PT2"},
+                       {"StreamURL", server.Url("/media/" + test_media::FileName(test_media::Kind::Wmv))}},
+                      {{"StationSN", "DEAD"}, {"StationName", "Gone FM"}, {"PlayerTypeSN", "PT2"},
+                       {"StreamURL", deadUrl}}});
+
+    CMainDlg window(prompt, launcher, catalogue.Path());
+    window.show();
+    ASSERT_TRUE(WaitForStart(window));
+    CTransportBarDlg* bar = window.TransportBar();
+    bar->SetConnectionCheck([] { return true; });
+    CTextLabel* title = window.TitleLabel();
+
+    bar->PlayStation("LIVE");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return title->text() == " Loopback TV, Playing"; }, 15000))
+        << title->text().toStdString();
+    EXPECT_EQ(window.PlayerScreen()->CurrentPage(), 1);
+    EXPECT_EQ(catalogue.Count("History"), 1);
+
+    bar->OnCommand(kCmdStop);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return title->text() == " Please select one station!"; }, 5000))
+        << title->text().toStdString();
+
+    bar->PlayStation("DEAD");
+    const QString failure = "Channel Gone FM is not available now! Please try again later!";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return prompt.Texts().contains(failure); }, 15000));
+    // Right after the message the line has no leading blank; the next poll finds the player
+    // idle and writes the usual line.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return title->text() == "Please select one station!"; }, 2000));
+    EXPECT_EQ(window.PlayerScreen()->CurrentPage(), 0);
+    QTest::qWait(1500);
+    EXPECT_EQ(prompt.Texts().count(failure), 1) << prompt.Texts().join(" | ").toStdString();
+    EXPECT_EQ(title->text(), " Please select one station!");
+}
+
+TEST_F(MainWindowDisplayTest, LocalFileFromTheCommandLinePlaysWithoutAHistoryRow) {
+    const QString clip = test_media::Path(test_media::Kind::Wmv);
+    ASSERT_FALSE(clip.isEmpty());
+    CMainDlg window(prompt, launcher, catalogue.Path());
+    LaunchRequest request;
+    request.target = LaunchRequest::Target::File;
+    request.text = clip;
+    window.SetLaunchRequest(request);
+    window.show();
+    const QString expected = " " + QFileInfo(clip).completeBaseName() + ", Playing";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.TitleLabel()->text() == expected; }, 15000))
+        << window.TitleLabel()->text().toStdString();
+    EXPECT_EQ(catalogue.Count("History"), 0);
+    EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join(" | ").toStdString();
+}
+
+}  // namespace
