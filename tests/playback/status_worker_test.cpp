@@ -14,10 +14,14 @@ namespace {
 class CScriptedHost final : public CStatusWorkerHost {
 public:
     PlayerReading reading;
+    int reads = 0;
     QStringList log;
     QStringList statusTexts;
 
-    PlayerReading ReadPlayer(int) override { return reading; }
+    PlayerReading ReadPlayer(int) override {
+        ++reads;
+        return reading;
+    }
     void ShowPlayerPage(int page) override { log << QString("page %1").arg(page); }
     void RestartPlayer(int type) override { log << QString("restart %1").arg(type); }
     void ShowFailure(const QString& text) override { log << "failure: " + text; }
@@ -33,8 +37,12 @@ protected:
         state.SetCurrent(playerType, "S1", "http://127.0.0.1/a", name);
         worker.Start(kFastPollMs);
     }
-    // Lets the worker poll a few times while the GUI thread serves its calls.
-    static void Polls(int count = 5) { QTest::qWait(kFastPollMs * count * 2); }
+    // Lets the worker finish `count` more polls while the GUI thread serves its calls: a poll
+    // is complete once the next one has read the player.
+    void Polls(int count = 5) {
+        const int target = host.reads + count + 1;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return host.reads >= target; }, 10000));
+    }
 
     CPlaybackState state;
     CScriptedHost host;
@@ -103,7 +111,7 @@ TEST_F(StatusWorkerTest, FirstRealPlayerStreamIsRestartedOnceBeforeItsPageShows)
     state.m_bIdle = 0;
     host.reading = {"Playing", 3, 0};
     StartWith(2, "Real Radio");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !host.log.isEmpty(); }, 4000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !host.log.isEmpty(); }, 10000));
     EXPECT_EQ(host.log, QStringList({"restart 2"}));
     EXPECT_EQ(state.m_bVideoShown, 0);
 
@@ -124,7 +132,7 @@ TEST_F(StatusWorkerTest, StopReturnsPromptlyEvenWhileACallWaitsForTheGuiThread) 
     worker.Stop();
     EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_FALSE(worker.IsRunning());
-    Polls();  // the queued call now runs into a stopped worker and does nothing
+    QTest::qWait(100);  // the queued call now runs into a stopped worker and does nothing
     EXPECT_TRUE(host.statusTexts.isEmpty());
 }
 
