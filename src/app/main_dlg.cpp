@@ -99,13 +99,13 @@ void CMainDlg::BuildPanels() {
 }
 
 void CMainDlg::AddLeftButtons() {
-    for (const LeftButton& spec : kLeftButtons) {
+    for (const LeftButton& entry : kLeftButtons) {
         auto* button = new CSkinButton(this);
-        button->CreateSkinButton(spec.text, kSkinButtonVisible | kSkinButtonTabStop, spec.normal,
-                                 spec.hover, spec.pressed, spec.disabled,
-                                 QColor::fromRgb(kKeyColour), this, spec.commandId);
-        button->move(kButtonX, spec.y);
-        button->SetButtonTip(spec.tip, true);
+        button->CreateSkinButton(entry.text, kSkinButtonVisible | kSkinButtonTabStop,
+                                 entry.normal, entry.hover, entry.pressed, entry.disabled,
+                                 QColor::fromRgb(kKeyColour), this, entry.commandId);
+        button->move(kButtonX, entry.y);
+        button->SetButtonTip(entry.tip, true);
         connect(button, &CSkinButton::Command, this, &CMainDlg::OnCommand);
         m_buttons.push_back(button);
     }
