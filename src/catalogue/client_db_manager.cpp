@@ -132,18 +132,59 @@ bool CClientDBManager::LoadTable(const char* table, Fill&& fill) {
     }
 }
 
-bool CClientDBManager::LoadIdNameTable(const char* table, const char* idField,
-                                       const char* nameField,
-                                       std::unique_ptr<IdNameTable>& target) {
-    auto loaded = std::make_unique<IdNameTable>();
+namespace {
+
+template <typename T>
+T FieldAs(const QVariant& value);
+template <>
+qint32 FieldAs<qint32>(const QVariant& value) {
+    return value.toInt();
+}
+template <>
+QString FieldAs<QString>(const QVariant& value) {
+    return value.toString();
+}
+
+// A 16-bit field widened with its sign.
+qint32 ShortFieldAsNumber(const QVariant& value) {
+    return qint32(qint16(value.toInt()));
+}
+
+// One column of a cached table: the field it is read from, the array it fills and how a
+// field value becomes an entry.
+template <typename Table, typename T>
+struct LookupColumn {
+    const char* field;
+    std::vector<T> Table::*values;
+    T (*read)(const QVariant&);
+};
+
+template <typename Table, typename T>
+LookupColumn<Table, T> Column(const char* field, std::vector<T> Table::*values) {
+    return {field, values, &FieldAs<T>};
+}
+
+}  // namespace
+
+// Loads `table` into a new cache whose count and arrays come from `columns`; `target` takes
+// it only when the whole table was read.
+template <typename Table, typename... Columns>
+bool CClientDBManager::LoadColumns(const char* table, std::unique_ptr<Table>& target,
+                                   const Columns&... columns) {
+    auto loaded = std::make_unique<Table>();
     const bool ok = LoadTable(table, [&](CDaoRecordset& rs, long i, long count) {
         if (i < 0) {
             loaded->count = int(count);
-            loaded->ids.resize(size_t(count));
-            loaded->names.resize(size_t(count));
+            const auto size = [&](const auto& column) {
+                ((*loaded).*column.values).resize(size_t(count));
+            };
+            (size(columns), ...);
         } else {
-            loaded->ids[size_t(i)] = rs.GetFieldValue(QLatin1String(idField)).toInt();
-            loaded->names[size_t(i)] = rs.GetFieldValue(QLatin1String(nameField)).toString();
+            const auto read = [&](const auto& column) {
+                ((*loaded).*column.values)[size_t(i)] =
+                    column.read(rs.GetFieldValue(QLatin1String(column.field)));
+            };
+            (read(columns), ...);
         }
         return true;
     });
@@ -151,74 +192,29 @@ bool CClientDBManager::LoadIdNameTable(const char* table, const char* idField,
     return ok;
 }
 
-bool CClientDBManager::LoadCodeNameTable(const char* table, const char* codeField,
-                                         const char* nameField,
-                                         std::unique_ptr<CodeNameTable>& target) {
-    auto loaded = std::make_unique<CodeNameTable>();
-    const bool ok = LoadTable(table, [&](CDaoRecordset& rs, long i, long count) {
-        if (i < 0) {
-            loaded->count = int(count);
-            loaded->codes.resize(size_t(count));
-            loaded->names.resize(size_t(count));
-        } else {
-            loaded->codes[size_t(i)] = rs.GetFieldValue(QLatin1String(codeField)).toString();
-            loaded->names[size_t(i)] = rs.GetFieldValue(QLatin1String(nameField)).toString();
-        }
-        return true;
-    });
-    if (ok) target = std::move(loaded);
-    return ok;
+// A table of a key (a number id or a text code) and a name.
+template <typename Table, typename Key>
+bool CClientDBManager::LoadKeyNameTable(const char* table, const char* keyField,
+                                        std::vector<Key> Table::*keys, const char* nameField,
+                                        std::unique_ptr<Table>& target) {
+    return LoadColumns(table, target, Column(keyField, keys), Column(nameField, &Table::names));
 }
 
 bool CClientDBManager::LoadBannerTable() {
-    auto loaded = std::make_unique<BannerTable>();
-    const bool ok = LoadTable(kTableBanner, [&](CDaoRecordset& rs, long i, long count) {
-        if (i < 0) {
-            const size_t n = size_t(count);
-            loaded->count = int(count);
-            loaded->targetCodes.resize(n);
-            loaded->zoneIds.resize(n);
-            loaded->urls.resize(n);
-            loaded->names.resize(n);
-            loaded->frequencies.resize(n);
-            loaded->refreshes.resize(n);
-        } else {
-            const size_t k = size_t(i);
-            loaded->targetCodes[k] =
-                rs.GetFieldValue(QLatin1String(kFieldBannerTargetSN)).toString();
-            loaded->zoneIds[k] = rs.GetFieldValue(QLatin1String(kFieldZoneID)).toInt();
-            loaded->urls[k] = rs.GetFieldValue(QLatin1String(kFieldBannerURL)).toString();
-            loaded->names[k] = rs.GetFieldValue(QLatin1String(kFieldBannerName)).toString();
-            loaded->frequencies[k] = rs.GetFieldValue(QLatin1String(kFieldFrequency)).toInt();
-            const qint16 refresh = qint16(rs.GetFieldValue(QLatin1String(kFieldRefresh)).toInt());
-            loaded->refreshes[k] = qint32(refresh);
-        }
-        return true;
-    });
-    if (ok) m_pBanners = std::move(loaded);
-    return ok;
+    return LoadColumns(
+        kTableBanner, m_pBanners, Column(kFieldBannerTargetSN, &BannerTable::targetCodes),
+        Column(kFieldZoneID, &BannerTable::zoneIds), Column(kFieldBannerURL, &BannerTable::urls),
+        Column(kFieldBannerName, &BannerTable::names),
+        Column(kFieldFrequency, &BannerTable::frequencies),
+        LookupColumn<BannerTable, qint32>{kFieldRefresh, &BannerTable::refreshes,
+                                          &ShortFieldAsNumber});
 }
 
 bool CClientDBManager::LoadModeTypeTable() {
-    auto loaded = std::make_unique<ModeTypeTable>();
-    const bool ok = LoadTable(kTableModeType, [&](CDaoRecordset& rs, long i, long count) {
-        if (i < 0) {
-            const size_t n = size_t(count);
-            loaded->count = int(count);
-            loaded->codes.resize(n);
-            loaded->names.resize(n);
-            loaded->descriptions.resize(n);
-        } else {
-            const size_t k = size_t(i);
-            loaded->codes[k] = rs.GetFieldValue(QLatin1String(kFieldModeTypeSN)).toString();
-            loaded->names[k] = rs.GetFieldValue(QLatin1String(kFieldModeTypeName)).toString();
-            loaded->descriptions[k] =
-                rs.GetFieldValue(QLatin1String(kFieldModeDescription)).toString();
-        }
-        return true;
-    });
-    if (ok) m_pModeTypes = std::move(loaded);
-    return ok;
+    return LoadColumns(kTableModeType, m_pModeTypes,
+                       Column(kFieldModeTypeSN, &ModeTypeTable::codes),
+                       Column(kFieldModeTypeName, &ModeTypeTable::names),
+                       Column(kFieldModeDescription, &ModeTypeTable::descriptions));
 }
 
 bool CClientDBManager::LoadUpdateDB() {
@@ -234,13 +230,16 @@ bool CClientDBManager::LoadUpdateDB() {
 }
 
 bool CClientDBManager::LoadLookupTables() {
-    return LoadIdNameTable(kTableCountry, kFieldCountryID, kFieldCountryName, m_pCountries) &&
-           LoadIdNameTable(kTableGenre, kFieldGenreID, kFieldGenreName, m_pGenres) &&
+    return LoadKeyNameTable(kTableCountry, kFieldCountryID, &IdNameTable::ids, kFieldCountryName,
+                            m_pCountries) &&
+           LoadKeyNameTable(kTableGenre, kFieldGenreID, &IdNameTable::ids, kFieldGenreName,
+                            m_pGenres) &&
            LoadUpdateDB() && LoadBannerTable() &&
-           LoadIdNameTable(kTableLanguage, kFieldLanguageID, kFieldLanguageName, m_pLanguages) &&
+           LoadKeyNameTable(kTableLanguage, kFieldLanguageID, &IdNameTable::ids, kFieldLanguageName,
+                            m_pLanguages) &&
            LoadModeTypeTable() &&
-           LoadCodeNameTable(kTablePlayerType, kFieldPlayerTypeSN, kFieldPlayerTypeName,
-                             m_pPlayerTypes) &&
-           LoadCodeNameTable(kTableStationType, kFieldStationTypeSN, kFieldStationTypeName,
-                             m_pStationTypes);
+           LoadKeyNameTable(kTablePlayerType, kFieldPlayerTypeSN, &CodeNameTable::codes,
+                            kFieldPlayerTypeName, m_pPlayerTypes) &&
+           LoadKeyNameTable(kTableStationType, kFieldStationTypeSN, &CodeNameTable::codes,
+                            kFieldStationTypeName, m_pStationTypes);
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 #include "catalogue/catalogue_recordsets.h"
 #include "catalogue/dao_database.h"
@@ -91,10 +92,11 @@ public:
 
 private:
     std::unique_ptr<CDaoRecordset> MakeRecordset(TableCode code);
-    bool LoadIdNameTable(const char* table, const char* idField, const char* nameField,
-                         std::unique_ptr<IdNameTable>& target);
-    bool LoadCodeNameTable(const char* table, const char* codeField, const char* nameField,
-                           std::unique_ptr<CodeNameTable>& target);
+    template <typename Table, typename Key>
+    bool LoadKeyNameTable(const char* table, const char* keyField, std::vector<Key> Table::*keys,
+                          const char* nameField, std::unique_ptr<Table>& target);
+    template <typename Table, typename... Columns>
+    bool LoadColumns(const char* table, std::unique_ptr<Table>& target, const Columns&... columns);
     bool LoadBannerTable();
     bool LoadModeTypeTable();
     bool LoadUpdateDB();

@@ -289,6 +289,11 @@ void CDaoRecordset::PositionBackward(qint64 from) {
     RunFieldExchange(CFieldExchange::Operation::Reset);
 }
 
+void CDaoRecordset::FillMembersFromCurrent() {
+    RunFieldExchange(m_bHaveCurrent ? CFieldExchange::Operation::Load
+                                    : CFieldExchange::Operation::Reset);
+}
+
 void CDaoRecordset::RunFieldExchange(CFieldExchange::Operation operation) {
     CFieldExchange exchange(*this, operation);
     DoFieldExchange(exchange);
@@ -419,11 +424,7 @@ void CDaoRecordset::Edit() {
 void CDaoRecordset::CancelUpdate() {
     if (m_editMode == EditMode::None) return;
     m_editMode = EditMode::None;
-    if (m_bHaveCurrent) {
-        RunFieldExchange(CFieldExchange::Operation::Load);
-    } else {
-        RunFieldExchange(CFieldExchange::Operation::Reset);
-    }
+    FillMembersFromCurrent();
 }
 
 void CDaoRecordset::Update() {
@@ -493,10 +494,8 @@ void CDaoRecordset::Update() {
     if (mode == EditMode::Edit) {
         LoadRow(m_nPosition);  // the stored values, as the file now holds them
         RunFieldExchange(CFieldExchange::Operation::Load);
-    } else if (m_bHaveCurrent) {
-        RunFieldExchange(CFieldExchange::Operation::Load);  // back to the current row
     } else {
-        RunFieldExchange(CFieldExchange::Operation::Reset);
+        FillMembersFromCurrent();  // back to the current row
     }
 }
 

@@ -32,6 +32,8 @@ private:
     CFieldExchange(CDaoRecordset& recordset, Operation operation)
         : m_recordset(recordset), m_operation(operation) {}
     void Exchange(const char* name, FieldType type, QVariant value, void* member);
+    template <typename T>
+    void ExchangeMember(const char* name, FieldType type, T& value);
 
     CDaoRecordset& m_recordset;
     Operation m_operation;
@@ -119,6 +121,8 @@ private:
     void PositionBackward(qint64 from);
     void CompleteScan();
     void RunFieldExchange(CFieldExchange::Operation operation);
+    // The bound members from the current row, or emptied when there is none.
+    void FillMembersFromCurrent();
     int ColumnIndex(const QString& name) const;
     QVariant ColumnValue(sqlite3_stmt* statement, int statementColumn, int column) const;
     void ReleaseStatements();

@@ -41,23 +41,24 @@ void CFieldExchange::Exchange(const char* name, FieldType type, QVariant value, 
     }
 }
 
+// The member's value travels only when it is stored; loading and resetting write it.
+template <typename T>
+void CFieldExchange::ExchangeMember(const char* name, FieldType type, T& value) {
+    Exchange(name, type, m_operation == Operation::Store ? QVariant(value) : QVariant(), &value);
+}
+
 void CFieldExchange::Text(const char* name, QString& value) {
-    Exchange(name, FieldType::Text, m_operation == Operation::Store ? QVariant(value) : QVariant(),
-             &value);
+    ExchangeMember(name, FieldType::Text, value);
 }
 void CFieldExchange::Long(const char* name, qint32& value) {
-    Exchange(name, FieldType::Long, m_operation == Operation::Store ? QVariant(value) : QVariant(),
-             &value);
+    ExchangeMember(name, FieldType::Long, value);
 }
 void CFieldExchange::Integer(const char* name, qint16& value) {
-    Exchange(name, FieldType::Integer,
-             m_operation == Operation::Store ? QVariant(value) : QVariant(), &value);
+    ExchangeMember(name, FieldType::Integer, value);
 }
 void CFieldExchange::Flag(const char* name, qint32& value) {
-    Exchange(name, FieldType::Flag, m_operation == Operation::Store ? QVariant(value) : QVariant(),
-             &value);
+    ExchangeMember(name, FieldType::Flag, value);
 }
 void CFieldExchange::DateTime(const char* name, QDateTime& value) {
-    Exchange(name, FieldType::DateTime,
-             m_operation == Operation::Store ? QVariant(value) : QVariant(), &value);
+    ExchangeMember(name, FieldType::DateTime, value);
 }
