@@ -4,7 +4,11 @@
 #include <QMouseEvent>
 #include <QPalette>
 
+#include "player/media_source.h"
 #include "player/video_surface.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -35,6 +39,45 @@ CPlayerControlBase::~CPlayerControlBase() {
     // The surface's render context must go before the engine it belongs to.
     delete m_surface;
     m_surface = nullptr;
+}
+
+void CPlayerControlBase::SetSourceAddress(const QString& url, bool autoStart) {
+    {
+        std::lock_guard lock(m_sourceMutex);
+        m_source = url;
+    }
+    if (autoStart)
+        m_engine->Load(EngineSourceFromUrl(url));
+    else
+        m_engine->Stop();
+}
+
+QString CPlayerControlBase::SourceAddress() const {
+    std::lock_guard lock(m_sourceMutex);
+    return m_source;
+}
+
+void CPlayerControlBase::PlayFromSource() {
+    const QString source = EngineSourceFromUrl(SourceAddress());
+    if (source.isEmpty()) return;
+    switch (m_engine->Status().phase) {
+        case EnginePhase::Paused:
+            m_engine->Play();
+            return;
+        case EnginePhase::Opening:
+        case EnginePhase::Buffering:
+        case EnginePhase::Playing:
+            if (m_engine->Source() == source) return;
+            break;
+        default:
+            break;
+    }
+    m_engine->Load(source);
+}
+
+int CPlayerControlBase::FailuresSince(std::uint64_t mark) const {
+    const std::uint64_t failures = m_engine->FailureCount() - mark;
+    return static_cast<int>(std::min<std::uint64_t>(failures, INT32_MAX));
 }
 
 void CPlayerControlBase::SetBottomBarHeight(int height) {

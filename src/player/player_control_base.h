@@ -2,9 +2,12 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "player/media_engine.h"
 
@@ -23,6 +26,8 @@ public:
     CMediaEngine& Engine() { return *m_engine; }
     const CMediaEngine& Engine() const { return *m_engine; }
     bool IsEngineReady() const { return m_engine->IsValid(); }
+    // The engine's failures since `mark` (an earlier FailureCount()), capped to int.
+    int FailuresSince(std::uint64_t mark) const;
 
     void EnterFullScreen();
     void LeaveFullScreen();
@@ -36,6 +41,13 @@ Q_SIGNALS:
     void FullScreenLeft();
 
 protected:
+    // The address the control plays: kept (readable from any thread) and, when `autoStart`
+    // is on, opened at once; otherwise whatever plays stops.
+    void SetSourceAddress(const QString& url, bool autoStart);
+    QString SourceAddress() const;
+    // Plays the kept address: a paused engine goes on, an engine already opening or playing
+    // that address is left alone, anything else opens it. Nothing happens without an address.
+    void PlayFromSource();
     // Height kept free at the bottom for a control bar of the control's own.
     void SetBottomBarHeight(int height);
     QWidget* BottomBar() const { return m_bar; }
@@ -48,6 +60,8 @@ private:
     void LayOut();
 
     std::unique_ptr<CMediaEngine> m_engine;
+    mutable std::mutex m_sourceMutex;
+    QString m_source;
     QWidget* m_videoArea = nullptr;  // the surface or a black stand-in
     CVideoSurface* m_surface = nullptr;
     QWidget* m_bar = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/user_prompt.h"
 #include "player/media_source.h"
 #include "player/player_constants.h"
+#include "player/player_control_base.h"
 #include "settings/app_settings.h"
 #include "skin/skin_resource_ids.h"
 
@@ -23,7 +24,11 @@ CPlayerViewerBase::CPlayerViewerBase(int templateId, QWidget* parent, const Play
 
 CPlayerViewerBase::~CPlayerViewerBase() = default;
 
-void CPlayerViewerBase::Initialize() {
+void CPlayerViewerBase::Initialize(CPlayerControlBase* control, int barBelow) {
+    m_pControl = control;
+    m_nBarBelow = barBelow;
+    // Back from full screen, the control is placed in this window again.
+    connect(control, &CPlayerControlBase::FullScreenLeft, this, [this] { PlaceControl(); });
     SetBackgroundBitmap(kBmpPlayerBackground);
     const QSize size = m_pParent != nullptr ? m_pParent->contentsRect().size()
                                             : QSize(kDefaultHostWidth, kDefaultHostHeight);
@@ -32,6 +37,14 @@ void CPlayerViewerBase::Initialize() {
     if (!StartControl() && m_links.prompt != nullptr)
         m_links.prompt->Tell(this, QString::fromLatin1(kPlayerInitializeFailed));
     m_bInitialized = true;
+}
+
+void CPlayerViewerBase::PlaceControl() {
+    if (!m_pControl->IsFullScreen()) m_pControl->setGeometry(0, 0, width(), height() + m_nBarBelow);
+}
+
+void CPlayerViewerBase::GoFullScreen() {
+    m_pControl->EnterFullScreen();
 }
 
 void CPlayerViewerBase::Open(const QString& url, bool isLocal) {

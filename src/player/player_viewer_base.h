@@ -10,6 +10,8 @@
 
 #include "player/player_host_links.h"
 
+class CPlayerControlBase;
+
 // One entry of a host's right-click menu; id 0 is a separator.
 struct PlayerMenuItem {
     int id = 0;
@@ -47,12 +49,16 @@ public:
 protected:
     CPlayerViewerBase(int templateId, QWidget* parent, const PlayerHostLinks& links);
 
-    // Runs the start-up; the derived constructor calls it once its control exists.
-    void Initialize();
+    // Runs the start-up; the derived constructor calls it once its control exists. The
+    // control covers the window and reaches `barBelow` pixels below its bottom edge (room
+    // for a control bar of its own that the window hides).
+    void Initialize(CPlayerControlBase* control, int barBelow = 0);
     virtual bool StartControl() = 0;  // false: the control could not be set up
-    virtual void PlaceControl() = 0;  // covers the client area as the control wants
     virtual void LoadURL(const QString& url) = 0;
-    virtual void GoFullScreen() = 0;
+
+    // Places the control over the client area, unless it is in full screen.
+    void PlaceControl();
+    void GoFullScreen();
 
     const PlayerHostLinks& Links() const { return m_links; }
 
@@ -68,4 +74,6 @@ protected:
 
 private:
     PlayerHostLinks m_links;
+    CPlayerControlBase* m_pControl = nullptr;
+    int m_nBarBelow = 0;
 };

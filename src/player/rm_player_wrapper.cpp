@@ -1,8 +1,5 @@
 #include "player/rm_player_wrapper.h"
 
-#include <algorithm>
-
-#include "player/media_source.h"
 #include "player/player_constants.h"
 
 CRMPlayerWrapper::CRMPlayerWrapper(const CMediaEngineOptions& options, QWidget* parent)
@@ -11,38 +8,16 @@ CRMPlayerWrapper::CRMPlayerWrapper(const CMediaEngineOptions& options, QWidget* 
 }
 
 void CRMPlayerWrapper::SetSource(const QString& url) {
-    {
-        std::lock_guard lock(m_sourceMutex);
-        m_source = url;
-    }
     m_failuresAtSource.store(Engine().FailureCount());
-    if (m_autoStart)
-        Engine().Load(EngineSourceFromUrl(url));
-    else
-        Engine().Stop();
+    SetSourceAddress(url, m_autoStart);
 }
 
 QString CRMPlayerWrapper::GetSource() const {
-    std::lock_guard lock(m_sourceMutex);
-    return m_source;
+    return SourceAddress();
 }
 
 void CRMPlayerWrapper::DoPlay() {
-    const QString source = EngineSourceFromUrl(GetSource());
-    if (source.isEmpty()) return;
-    switch (Engine().Status().phase) {
-        case EnginePhase::Paused:
-            Engine().Play();
-            return;
-        case EnginePhase::Opening:
-        case EnginePhase::Buffering:
-        case EnginePhase::Playing:
-            if (Engine().Source() == source) return;
-            break;
-        default:
-            break;
-    }
-    Engine().Load(source);
+    PlayFromSource();
 }
 
 void CRMPlayerWrapper::DoStop() {
@@ -102,8 +77,7 @@ std::pair<int, QString> CRMPlayerWrapper::GetPlayStateAndStatusText() const {
 }
 
 int CRMPlayerWrapper::GetErrorIndicator() const {
-    const std::uint64_t failures = Engine().FailureCount() - m_failuresAtSource.load();
-    return static_cast<int>(std::min<std::uint64_t>(failures, INT32_MAX));
+    return FailuresSince(m_failuresAtSource.load());
 }
 
 std::int16_t CRMPlayerWrapper::GetVolume() const {

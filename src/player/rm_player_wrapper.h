@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <utility>
 
 #include "player/player_control_base.h"
@@ -46,8 +45,6 @@ public:
     bool GetAutoStart() const { return m_autoStart; }
 
 private:
-    mutable std::mutex m_sourceMutex;
-    QString m_source;
     std::atomic<std::uint64_t> m_failuresAtSource{0};
     bool m_wantKeyboard = true;
     bool m_wantMouse = true;

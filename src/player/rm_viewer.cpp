@@ -6,8 +6,7 @@
 CRMViewer::CRMViewer(QWidget* parent, const PlayerHostLinks& links)
     : CPlayerViewerBase(kTemplateRmViewer, parent, links),
       m_player(new CRMPlayerWrapper(links.engine, this)) {
-    connect(m_player, &CPlayerControlBase::FullScreenLeft, this, [this] { PlaceControl(); });
-    Initialize();
+    Initialize(m_player, kRmControlBarHeight);
 }
 
 CRMViewer::~CRMViewer() = default;
@@ -24,19 +23,10 @@ bool CRMViewer::StartControl() {
     return true;  // this host reports failures only through the error indicator
 }
 
-void CRMViewer::PlaceControl() {
-    if (!m_player->IsFullScreen())
-        m_player->setGeometry(0, 0, width(), height() + kRmControlBarHeight);
-}
-
 void CRMViewer::LoadURL(const QString& url) {
     m_player->DoStop();
     m_player->SetSource(url);
     m_player->DoPlay();
-}
-
-void CRMViewer::GoFullScreen() {
-    m_player->SetFullScreen();
 }
 
 void CRMViewer::Play() {

@@ -34,9 +34,7 @@ public:
 
 protected:
     bool StartControl() override;
-    void PlaceControl() override;
     void LoadURL(const QString& url) override;
-    void GoFullScreen() override;
 
 private:
     CRMPlayerWrapper* m_player = nullptr;

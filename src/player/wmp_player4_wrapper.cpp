@@ -1,6 +1,7 @@
 #include "player/wmp_player4_wrapper.h"
 
-#include "player/media_source.h"
+#include <algorithm>
+
 #include "player/player_constants.h"
 
 // Sub-objects.
@@ -34,8 +35,7 @@ void CWMPNetwork::SetBufferingTime(int ms) {
 }
 
 int CWMPError::GetErrorCount() const {
-    const std::uint64_t pending = m_player.Engine().FailureCount() - m_cleared.load();
-    return static_cast<int>(std::min<std::uint64_t>(pending, INT32_MAX));
+    return m_player.FailuresSince(m_cleared.load());
 }
 
 void CWMPError::ClearErrorQueue() {
@@ -56,38 +56,15 @@ CWMPPlayer4Wrapper::CWMPPlayer4Wrapper(const CMediaEngineOptions& options, QWidg
 CWMPPlayer4Wrapper::~CWMPPlayer4Wrapper() = default;
 
 void CWMPPlayer4Wrapper::SetURL(const QString& url) {
-    {
-        std::lock_guard lock(m_urlMutex);
-        m_url = url;
-    }
-    if (m_settings.GetAutoStart())
-        Engine().Load(EngineSourceFromUrl(url));
-    else
-        Engine().Stop();
+    SetSourceAddress(url, m_settings.GetAutoStart());
 }
 
 QString CWMPPlayer4Wrapper::GetURL() const {
-    std::lock_guard lock(m_urlMutex);
-    return m_url;
+    return SourceAddress();
 }
 
 void CWMPPlayer4Wrapper::PlayURL() {
-    const QString source = EngineSourceFromUrl(GetURL());
-    if (source.isEmpty()) return;
-    const EngineStatus status = Engine().Status();
-    switch (status.phase) {
-        case EnginePhase::Paused:
-            Engine().Play();
-            return;
-        case EnginePhase::Opening:
-        case EnginePhase::Buffering:
-        case EnginePhase::Playing:
-            if (Engine().Source() == source) return;
-            break;
-        default:
-            break;
-    }
-    Engine().Load(source);
+    PlayFromSource();
 }
 
 int CWMPPlayer4Wrapper::GetPlayState() const {

@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <memory>
-#include <mutex>
 
 #include "player/player_control_base.h"
 #include "player/wmp_interfaces.h"
@@ -47,8 +46,6 @@ public:
     void PlayURL();
 
 private:
-    mutable std::mutex m_urlMutex;
-    QString m_url;
     bool m_enableContextMenu = true;
     QString m_uiMode = QStringLiteral("full");
     bool m_stretchToFit = false;

@@ -6,8 +6,7 @@
 CWMPViewer::CWMPViewer(QWidget* parent, const PlayerHostLinks& links)
     : CPlayerViewerBase(kTemplateWmpViewer, parent, links),
       m_player(new CWMPPlayerEx(links.engine, this)) {
-    connect(m_player, &CPlayerControlBase::FullScreenLeft, this, [this] { PlaceControl(); });
-    Initialize();
+    Initialize(m_player);
 }
 
 CWMPViewer::~CWMPViewer() = default;
@@ -19,19 +18,11 @@ bool CWMPViewer::StartControl() {
     return true;
 }
 
-void CWMPViewer::PlaceControl() {
-    if (!m_player->IsFullScreen()) m_player->setGeometry(0, 0, width(), height());
-}
-
 void CWMPViewer::LoadURL(const QString& url) {
     if (!Usable()) return;
     m_player->Controls()->Stop();
     m_player->SetURL(url);
     m_player->Controls()->Play();
-}
-
-void CWMPViewer::GoFullScreen() {
-    m_player->SetFullScreen(true);
 }
 
 void CWMPViewer::Play() {

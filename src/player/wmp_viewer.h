@@ -27,9 +27,7 @@ public:
 
 protected:
     bool StartControl() override;
-    void PlaceControl() override;
     void LoadURL(const QString& url) override;
-    void GoFullScreen() override;
 
 private:
     bool Usable() const { return m_bAttached.load(); }
