@@ -84,6 +84,28 @@ std::optional<QVariant> ConvertField(const QString& text, FieldType type, QStrin
     return std::nullopt;
 }
 
+// How a result is written as text: between values, after each line, and one value's form.
+struct RowFormat {
+    QChar separator;
+    const char* lineEnd;
+    QString (*form)(const QString&);
+};
+
+// A header line with the field names, then a line for each row from the current one on.
+void WriteRows(CDaoRecordset& recordset, QTextStream& out, const RowFormat& format) {
+    const int count = recordset.GetFieldCount();
+    QStringList names;
+    for (int i = 0; i < count; ++i) names << format.form(recordset.GetFieldName(i));
+    out << names.join(format.separator) << format.lineEnd;
+    for (; !recordset.IsEOF(); recordset.MoveNext()) {
+        QStringList values;
+        for (int i = 0; i < count; ++i) {
+            values << format.form(ValueText(recordset.GetFieldValue(i), recordset.GetFieldType(i)));
+        }
+        out << values.join(format.separator) << format.lineEnd;
+    }
+}
+
 QVariant DefaultValue(FieldType type) {
     switch (type) {
         case FieldType::Text:
@@ -277,17 +299,7 @@ int ExportCsv(const QString& path, const QString& tableName, QTextStream& out, Q
         OpenExisting(db, path);
         CDaoRecordset recordset(&db);
         recordset.Open(QStringLiteral("SELECT * FROM [%1]").arg(QLatin1String(table->name)));
-        QStringList names;
-        for (int i = 0; i < recordset.GetFieldCount(); ++i) names << recordset.GetFieldName(i);
-        out << names.join(QLatin1Char(',')) << "\r\n";
-        for (; !recordset.IsEOF(); recordset.MoveNext()) {
-            QStringList fields;
-            for (int i = 0; i < recordset.GetFieldCount(); ++i) {
-                fields << CsvField(
-                    ValueText(recordset.GetFieldValue(i), recordset.GetFieldType(i)));
-            }
-            out << fields.join(QLatin1Char(',')) << "\r\n";
-        }
+        WriteRows(recordset, out, RowFormat{QLatin1Char(','), "\r\n", &CsvField});
         out.flush();
         return 0;
     } catch (const CDaoException& error) {
@@ -308,20 +320,8 @@ int RunQuery(const QString& path, const QString& sql, QTextStream& out, QTextStr
     std::unique_ptr<CDaoRecordset> recordset = gateway.OpenQuery(sql);
     if (!recordset) return 1;  // the engine's description is on `err` already
     try {
-        const int count = recordset->GetFieldCount();
-        if (count > 0) {
-            QStringList names;
-            for (int i = 0; i < count; ++i) names << EscapeQueryValue(recordset->GetFieldName(i));
-            out << names.join(QLatin1Char('\t')) << '\n';
-            for (; !recordset->IsEOF(); recordset->MoveNext()) {
-                QStringList values;
-                for (int i = 0; i < count; ++i) {
-                    values << EscapeQueryValue(
-                        ValueText(recordset->GetFieldValue(i), recordset->GetFieldType(i)));
-                }
-                out << values.join(QLatin1Char('\t')) << '\n';
-            }
-        }
+        if (recordset->GetFieldCount() > 0)
+            WriteRows(*recordset, out, RowFormat{QLatin1Char('\t'), "\n", &EscapeQueryValue});
         out.flush();
         return 0;
     } catch (const CDaoException& error) {
