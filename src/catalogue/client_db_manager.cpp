@@ -5,6 +5,8 @@
 #include "catalogue/dao_exception.h"
 #include "platform/user_prompt.h"
 
+#include <type_traits>
+
 QString IntToString(qint32 n) {
     return QString::number(n);
 }
@@ -26,26 +28,32 @@ void CClientDBManager::ShowDatabaseError(const CDaoException& error) {
                                          error.Description(), PromptIcon::Stop, PromptButtons::Ok});
 }
 
-bool CClientDBManager::OpenDatabase() {
-    if (m_database.IsOpen()) return true;
+// Runs `action`; an engine error it throws is shown and makes the result false. An action
+// that returns a bool gives the result itself.
+template <typename Action>
+bool CClientDBManager::ShowingErrors(Action&& action) {
     try {
-        m_database.Open(m_strPath, false, false, CatalogueConnectText(m_strPassword));
-        return true;
+        if constexpr (std::is_void_v<std::invoke_result_t<Action>>) {
+            action();
+            return true;
+        } else {
+            return action();
+        }
     } catch (const CDaoException& error) {
         ShowDatabaseError(error);
         return false;
     }
 }
 
+bool CClientDBManager::OpenDatabase() {
+    if (m_database.IsOpen()) return true;
+    return ShowingErrors(
+        [&] { m_database.Open(m_strPath, false, false, CatalogueConnectText(m_strPassword)); });
+}
+
 bool CClientDBManager::CloseDatabase() {
     if (!m_database.IsOpen()) return true;
-    try {
-        m_database.Close();
-        return true;
-    } catch (const CDaoException& error) {
-        ShowDatabaseError(error);
-        return false;
-    }
+    return ShowingErrors([&] { m_database.Close(); });
 }
 
 std::unique_ptr<CDaoRecordset> CClientDBManager::MakeRecordset(TableCode code) {
@@ -71,41 +79,29 @@ std::unique_ptr<CDaoRecordset> CClientDBManager::MakeRecordset(TableCode code) {
     return nullptr;
 }
 
+std::unique_ptr<CDaoRecordset> CClientDBManager::OpenOn(std::unique_ptr<CDaoRecordset> recordset,
+                                                        const QString& sql) {
+    if (!recordset || sql.isEmpty()) return nullptr;
+    if (!ShowingErrors([&] { recordset->Open(sql); })) return nullptr;
+    return recordset;
+}
+
 std::unique_ptr<CDaoRecordset> CClientDBManager::OpenRecordset(TableCode code, const QString& sql) {
     if (!OpenDatabase()) return nullptr;
-    std::unique_ptr<CDaoRecordset> recordset = MakeRecordset(code);
-    if (!recordset || sql.isEmpty()) return nullptr;
-    try {
-        recordset->Open(sql);
-        return recordset;
-    } catch (const CDaoException& error) {
-        ShowDatabaseError(error);
-        return nullptr;
-    }
+    return OpenOn(MakeRecordset(code), sql);
 }
 
 std::unique_ptr<CDaoRecordset> CClientDBManager::OpenQuery(const QString& sql) {
-    if (!OpenDatabase() || sql.isEmpty()) return nullptr;
-    auto recordset = std::make_unique<CDaoRecordset>(&m_database);
-    try {
-        recordset->Open(sql);
-        return recordset;
-    } catch (const CDaoException& error) {
-        ShowDatabaseError(error);
-        return nullptr;
-    }
+    if (!OpenDatabase()) return nullptr;
+    return OpenOn(std::make_unique<CDaoRecordset>(&m_database), sql);
 }
 
 bool CClientDBManager::OpenTable(CDaoRecordset& recordset, const QString& tableName) {
     if (!OpenDatabase()) return false;
-    try {
+    return ShowingErrors([&] {
         recordset.Open(QLatin1String(kSelectTablePrefix) + tableName +
                        QLatin1String(kSelectTableSuffix));
-        return true;
-    } catch (const CDaoException& error) {
-        ShowDatabaseError(error);
-        return false;
-    }
+    });
 }
 
 // Opens the table, counts its rows from the last one, then hands each row to `fill` with its
@@ -115,7 +111,7 @@ bool CClientDBManager::LoadTable(const char* table, Fill&& fill) {
     if (!OpenDatabase()) return false;
     CDaoRecordset recordset(&m_database);
     if (!OpenTable(recordset, QLatin1String(table))) return false;
-    try {
+    return ShowingErrors([&] {
         recordset.MoveLast();
         const long count = recordset.GetRecordCount();
         if (!fill(recordset, -1, count)) return false;  // size the arrays
@@ -126,10 +122,7 @@ bool CClientDBManager::LoadTable(const char* table, Fill&& fill) {
         }
         recordset.Close();
         return true;
-    } catch (const CDaoException& error) {
-        ShowDatabaseError(error);
-        return false;
-    }
+    });
 }
 
 namespace {

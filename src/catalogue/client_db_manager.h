@@ -92,6 +92,10 @@ public:
 
 private:
     std::unique_ptr<CDaoRecordset> MakeRecordset(TableCode code);
+    // `recordset` open on `sql`, or nullptr: no recordset, empty SQL (no box), or an engine
+    // error (shown).
+    std::unique_ptr<CDaoRecordset> OpenOn(std::unique_ptr<CDaoRecordset> recordset,
+                                          const QString& sql);
     template <typename Table, typename Key>
     bool LoadKeyNameTable(const char* table, const char* keyField, std::vector<Key> Table::*keys,
                           const char* nameField, std::unique_ptr<Table>& target);
@@ -102,6 +106,8 @@ private:
     bool LoadUpdateDB();
     template <typename Fill>
     bool LoadTable(const char* table, Fill&& fill);
+    template <typename Action>
+    bool ShowingErrors(Action&& action);
 
     QString m_strPath;
     QString m_strPassword;

@@ -58,10 +58,7 @@ bool CDaoRecordset::IsOpen() const {
 }
 
 void CDaoRecordset::Close() {
-    ReleaseStatements();
-    m_bOpen = false;
-    m_bHaveCurrent = false;
-    m_editMode = EditMode::None;
+    DetachFromEngine();
     m_columns.clear();
     m_columnByName.clear();
     m_rowIds.clear();

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -42,27 +43,29 @@ QString ValueText(const QVariant& value, FieldType type) {
     return value.toString();
 }
 
+// A whole number that fits T (blank text is 0), or an error text.
+template <typename T>
+std::optional<QVariant> WholeNumber(const QString& text, QString* error) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) return QVariant(T(0));
+    bool ok = false;
+    const qlonglong value = trimmed.toLongLong(&ok);
+    if (ok && value >= std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max())
+        return QVariant(T(value));
+    *error = QStringLiteral("'%1' is no %2-bit whole number").arg(text).arg(sizeof(T) * 8);
+    return std::nullopt;
+}
+
 // The typed value of one CSV field, or an error text.
 std::optional<QVariant> ConvertField(const QString& text, FieldType type, QString* error) {
     const QString trimmed = text.trimmed();
-    bool ok = false;
     switch (type) {
         case FieldType::Text:
             return QVariant(text);
-        case FieldType::Long: {
-            if (trimmed.isEmpty()) return QVariant(qint32(0));
-            const qint32 value = trimmed.toInt(&ok);
-            if (ok) return QVariant(value);
-            *error = QStringLiteral("'%1' is no 32-bit whole number").arg(text);
-            return std::nullopt;
-        }
-        case FieldType::Integer: {
-            if (trimmed.isEmpty()) return QVariant(qint16(0));
-            const qint16 value = trimmed.toShort(&ok);
-            if (ok) return QVariant(value);
-            *error = QStringLiteral("'%1' is no 16-bit whole number").arg(text);
-            return std::nullopt;
-        }
+        case FieldType::Long:
+            return WholeNumber<qint32>(text, error);
+        case FieldType::Integer:
+            return WholeNumber<qint16>(text, error);
         case FieldType::Flag: {
             const QString lower = trimmed.toLower();
             if (lower.isEmpty() || lower == QLatin1String("0") || lower == QLatin1String("false")) {
