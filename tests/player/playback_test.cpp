@@ -21,6 +21,11 @@ const char* HostName(HostKind kind) {
     return kind == HostKind::Wmp ? "Wmp" : "Rm";
 }
 
+CPlayerControlBase& Control(CPlayerViewerBase& host, HostKind kind) {
+    if (kind == HostKind::Wmp) return static_cast<CWMPViewer&>(host).Player();
+    return static_cast<CRMViewer&>(host).Player();
+}
+
 struct PlayCase {
     HostKind host;
     Kind media;
@@ -116,11 +121,19 @@ TEST(PlayerEndTest, MediaThatPlaysToItsEndIsNoError) {
         auto host = MakeHost(kind, HeadlessEngine());
         host->Open(Server().Url("/media/clip.mp3"), false);
         ASSERT_TRUE(WaitFor([&] { return host->GetPlayState() == PlayingState(); }));
+        // States are read as each change is published, so a short-lived one is never missed
+        // however late the test gets to run.
         QList<int> states;
-        ASSERT_TRUE(WaitFor([&] {
+        auto record = [&] {
             const int state = host->GetPlayState();
             if (states.isEmpty() || states.back() != state) states << state;
-            return state == StoppedState(kind);
+        };
+        QObject watcher;
+        QObject::connect(&Control(*host, kind).Engine(), &CMediaEngine::StatusChanged, &watcher,
+                         record);
+        ASSERT_TRUE(WaitFor([&] {
+            record();
+            return host->GetPlayState() == StoppedState(kind);
         }));
         // The Windows Media Player reports "media ended" before it counts as stopped.
         if (kind == HostKind::Wmp) {

@@ -54,14 +54,21 @@ TEST(ShapedWindow, SplashCornersShowWhatIsBehind) {
 
     const QRect area(splash.geometry());
     QImage shown;
-    // The window system applies shape and position asynchronously.
-    const bool cut = QTest::qWaitFor(
+    // The window system applies shape, position and contents asynchronously: wait until the
+    // whole picture is on the screen, corners and inside alike, then check each point.
+    auto settled = [&] {
+        return QColor(shown.pixel(0, 0)) == kBehind && QColor(shown.pixel(196, 48)) == kBehind &&
+               QColor(shown.pixel(196, 0)) == kBehind &&
+               shown.pixel(98, 24) == bitmap.pixel(98, 24) &&
+               shown.pixel(60, 30) == bitmap.pixel(60, 30);
+    };
+    EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             shown = GrabScreen(area);
-            return QColor(shown.pixel(0, 0)) == kBehind;
+            return settled();
         },
-        3000);
-    EXPECT_TRUE(cut);
+        10000));
+    EXPECT_EQ(QColor(shown.pixel(0, 0)), kBehind);
     EXPECT_EQ(QColor(shown.pixel(196, 48)), kBehind);
     EXPECT_EQ(QColor(shown.pixel(196, 0)), kBehind);
     EXPECT_EQ(shown.pixel(98, 24), bitmap.pixel(98, 24));
