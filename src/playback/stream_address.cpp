@@ -1,7 +1,7 @@
 #include "playback/stream_address.h"
 
 bool IsOnlineURL(const QString& text) {
-    for (const char* scheme : {"http://", "mms://", "rtsp://"}) {
+    for (const char* scheme : {"http://", "https://", "mms://", "rtsp://"}) {
         if (text.startsWith(QLatin1String(scheme), Qt::CaseInsensitive)) return true;
     }
     return false;

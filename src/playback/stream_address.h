@@ -7,7 +7,8 @@ inline constexpr int kPlayerNone = 0;
 inline constexpr int kPlayerWMP = 1;
 inline constexpr int kPlayerReal = 2;
 
-// True when the text begins, in any case, with "http://", "mms://" or "rtsp://".
+// True when the text begins, in any case, with "http://", "https://", "mms://" or "rtsp://".
+// (Most stations stream over https today.)
 bool IsOnlineURL(const QString& text);
 
 // True when characters 2 and 3 are ":\", as in a drive letter, a colon and a backslash.

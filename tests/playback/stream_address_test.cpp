@@ -13,7 +13,9 @@ TEST(StreamAddress, OnlineAndLocalAddresses) {
         {"HTTP://RADIO.EXAMPLE/LIVE", true, false},
         {"Mms://media.example/tv", true, false},
         {"rtsp://cam.example/a", true, false},
-        {"https://radio.example/live", false, false},  // only the three schemes count
+        {"https://radio.example/live", true, false},
+        {"HTTPS://radio.example/live", true, false},
+        {"httpx://radio.example/live", false, false},
         {"ftp://files.example/a.mp3", false, false},
         {"radio.example/live", false, false},
         {"C:\\Media\\clip.wmv", false, true},
