@@ -2,7 +2,6 @@
 // transport and sound round trips, status texts, and how failures are reported.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 
 #include "player/media_engine.h"
@@ -246,13 +245,14 @@ TEST(StallTest, SilentSourceEndsAsAnErrorWithinTheTimeOut) {
         SCOPED_TRACE(HostName(kind));
         test_media::Path(Kind::Wmv);
         auto host = MakeHost(kind, HeadlessEngine(timeoutMs));
-        QElapsedTimer clock;
-        clock.start();
         host->Open(Server().Url("/stall/clip.wmv"), false);
         int count = 0;
+        // Well before the default time-out, and ended by the engine's own watchdog rather than
+        // by the network layer's slower time-out (no clock reading that a busy machine upsets).
         ASSERT_TRUE(WaitFor([&] { return (count = host->GetErrorCount()) != 0; }, 4 * timeoutMs));
         EXPECT_EQ(count, 1);
-        EXPECT_LT(clock.elapsed(), 2 * timeoutMs);
+        EXPECT_EQ(Control(*host, kind).Engine().Status().lastError,
+                  "the source stopped sending data");
         EXPECT_NE(host->GetPlayState(), PlayingState());
     }
 }
