@@ -75,7 +75,8 @@ class HostRoundTripTest : public testing::TestWithParam<HostKind> {};
 TEST_P(HostRoundTripTest, PauseStopMuteAndVolume) {
     const HostKind kind = GetParam();
     auto host = MakeHost(kind, HeadlessEngine());
-    host->Open(test_media::Path(Kind::Wmv), true);
+    // A long clip, so that it cannot reach its end between the steps on a slow machine.
+    host->Open(test_media::LongPath(Kind::Wmv), true);
     ASSERT_TRUE(WaitFor([&] { return host->GetPlayState() == PlayingState(); }));
     EXPECT_EQ(host->GetStatusText(), "Playing");
 

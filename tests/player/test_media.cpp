@@ -10,33 +10,43 @@
 namespace test_media {
 namespace {
 
-constexpr char kSeconds[] = "3";
+constexpr int kSeconds = 3;
+constexpr int kLongSeconds = 30;
 
-QStringList VideoInput() {
+QStringList VideoInput(int seconds) {
     return {"-f", "lavfi", "-i",
-            QStringLiteral("testsrc=size=160x120:rate=15:duration=") + kSeconds};
+            QStringLiteral("testsrc=size=160x120:rate=15:duration=%1").arg(seconds)};
 }
 
-QStringList AudioInput(int rate) {
-    return {
-        "-f", "lavfi", "-i",
-        QStringLiteral("sine=frequency=440:sample_rate=%1:duration=%2").arg(rate).arg(kSeconds)};
+QStringList AudioInput(int rate, int seconds) {
+    return {"-f", "lavfi", "-i",
+            QStringLiteral("sine=frequency=440:sample_rate=%1:duration=%2").arg(rate).arg(seconds)};
 }
 
-QStringList Arguments(Kind kind) {
+QStringList Arguments(Kind kind, int seconds) {
     switch (kind) {
         case Kind::Wmv:
-            return VideoInput() + AudioInput(44100) +
+            return VideoInput(seconds) + AudioInput(44100, seconds) +
                    QStringList{"-c:v", "wmv2", "-c:a", "wmav2", "-b:a", "64k"};
         case Kind::Wma:
-            return AudioInput(44100) + QStringList{"-c:a", "wmav2", "-b:a", "64k"};
+            return AudioInput(44100, seconds) + QStringList{"-c:a", "wmav2", "-b:a", "64k"};
         case Kind::Mp3:
-            return AudioInput(44100) + QStringList{"-c:a", "libmp3lame"};
+            return AudioInput(44100, seconds) + QStringList{"-c:a", "libmp3lame"};
         case Kind::Rm:
-            return VideoInput() + AudioInput(48000) +
+            return VideoInput(seconds) + AudioInput(48000, seconds) +
                    QStringList{"-c:v", "rv20", "-c:a", "ac3", "-ar", "48000"};
     }
     return {};
+}
+
+QString Make(Kind kind, const QString& name, int seconds) {
+    const QString path = Dir() + "/" + name;
+    if (QFileInfo(path).size() > 0) return path;
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg",
+                 QStringList{"-v", "error", "-y"} + Arguments(kind, seconds) + QStringList{path});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) return {};
+    return path;
 }
 
 }  // namespace
@@ -62,12 +72,11 @@ QString FileName(Kind kind) {
 }
 
 QString Path(Kind kind) {
-    const QString path = Dir() + "/" + FileName(kind);
-    if (QFileInfo(path).size() > 0) return path;
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", QStringList{"-v", "error", "-y"} + Arguments(kind) + QStringList{path});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) return {};
-    return path;
+    return Make(kind, FileName(kind), kSeconds);
+}
+
+QString LongPath(Kind kind) {
+    return Make(kind, "long-" + FileName(kind), kLongSeconds);
 }
 
 QString NotMediaPath() {

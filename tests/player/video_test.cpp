@@ -44,7 +44,7 @@ TEST_P(FrameTest, FrameReachesTheHostWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     const auto media = kind == HostKind::Wmp ? test_media::Kind::Wmv : test_media::Kind::Rm;
-    host->Open(test_media::Path(media), true);
+    host->Open(test_media::LongPath(media), true);
     ASSERT_TRUE(WaitFor([&] { return host->GetPlayState() == PlayingState(); }));
     CVideoSurface* surface = kind == HostKind::Wmp
                                  ? static_cast<CWMPViewer&>(*host).Player().Surface()
@@ -54,13 +54,11 @@ TEST_P(FrameTest, FrameReachesTheHostWindow) {
     EXPECT_EQ(surface->mapTo(host.get(), QPoint(0, 0)), QPoint(0, 0));
     EXPECT_EQ(surface->size(), host->size());
     QImage frame;
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            frame = surface->grabFramebuffer();
-            return DistinctColours(frame) > 8;
-        },
-        5000))
-        << "distinct colours: " << DistinctColours(frame);
+    EXPECT_TRUE(WaitFor([&] {
+        frame = surface->grabFramebuffer();
+        return DistinctColours(frame) > 8;
+    })) << "distinct colours: "
+        << DistinctColours(frame);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, FrameTest, testing::Values(HostKind::Wmp, HostKind::Rm),
@@ -77,18 +75,16 @@ TEST(VideoTest, HiddenHostPlaysAndShowsPicturesOnceShown) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-    host->Open(test_media::Path(test_media::Kind::Wmv), true);
+    host->Open(test_media::LongPath(test_media::Kind::Wmv), true);
     ASSERT_TRUE(WaitFor([&] { return host->GetPlayState() == PlayingState(); }));
     host->show();
     CVideoSurface* surface = static_cast<CWMPViewer&>(*host).Player().Surface();
     QImage frame;
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            frame = surface->grabFramebuffer();
-            return DistinctColours(frame) > 8;
-        },
-        5000))
-        << "distinct colours: " << DistinctColours(frame);
+    EXPECT_TRUE(WaitFor([&] {
+        frame = surface->grabFramebuffer();
+        return DistinctColours(frame) > 8;
+    })) << "distinct colours: "
+        << DistinctColours(frame);
 }
 
 TEST(VideoTest, HidingThePictureDoesNotHoldPlayback) {
@@ -119,7 +115,8 @@ TEST(VideoTest, DoubleClickGoesFullScreenAndEscapeComesBack) {
     QTest::mouseDClick(host.get(), Qt::LeftButton);
     EXPECT_FALSE(player.IsFullScreen()) << "nothing plays yet";
 
-    host->Open(test_media::Path(test_media::Kind::Wmv), true);
+    // A long clip: it still plays when the picture is looked for after the two switches.
+    host->Open(test_media::LongPath(test_media::Kind::Wmv), true);
     ASSERT_TRUE(WaitFor([&] { return host->GetPlayState() == PlayingState(); }));
     QTest::mouseDClick(host.get(), Qt::LeftButton);
     ASSERT_TRUE(player.IsFullScreen());
@@ -134,10 +131,8 @@ TEST(VideoTest, DoubleClickGoesFullScreenAndEscapeComesBack) {
     EXPECT_EQ(player.geometry(), QRect(0, 0, 360, 270));
     // Pictures come back in the window.
     QImage frame;
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            frame = player.Surface()->grabFramebuffer();
-            return DistinctColours(frame) > 8;
-        },
-        5000));
+    EXPECT_TRUE(WaitFor([&] {
+        frame = player.Surface()->grabFramebuffer();
+        return DistinctColours(frame) > 8;
+    }));
 }
