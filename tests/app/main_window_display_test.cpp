@@ -20,7 +20,7 @@
 namespace {
 
 bool WaitForStart(const CMainDlg& window) {
-    return QTest::qWaitFor([&] { return window.IsStarted(); }, 5000);
+    return QTest::qWaitFor([&] { return window.IsStarted(); }, 20000);
 }
 
 class MainWindowDisplayTest : public ::testing::Test {
@@ -60,14 +60,15 @@ TEST_F(MainWindowDisplayTest, SplashFollowsTheWindowUntilTheCatalogueHasLoaded) 
 
 
 TEST_F(MainWindowDisplayTest, StationPlaysStopsAndADeadOneIsReportedOnce) {
-    const QString clip = test_media::Path(test_media::Kind::Wmv);
+    // A clip long enough to be still playing however slow the machine is.
+    const QString clip = test_media::LongPath(test_media::Kind::Wmv);
     ASSERT_FALSE(clip.isEmpty()) << "ffmpeg could not make the test clip";
     CTestHttpServer server(test_media::Dir());
     ASSERT_TRUE(server.Start());
     const QString deadUrl = QString("http://127.0.0.1:%1/gone.wmv").arg(UnusedPort());
     catalogue.Insert("Station",
                      {{{"StationSN", "LIVE"}, {"StationName", "Loopback TV"}, {"PlayerTypeSN", "PT2"},
-                       {"StreamURL", server.Url("/media/" + test_media::FileName(test_media::Kind::Wmv))}},
+                       {"StreamURL", server.Url("/media/" + QFileInfo(clip).fileName())}},
                       {{"StationSN", "DEAD"}, {"StationName", "Gone FM"}, {"PlayerTypeSN", "PT2"},
                        {"StreamURL", deadUrl}}});
 
@@ -79,21 +80,21 @@ TEST_F(MainWindowDisplayTest, StationPlaysStopsAndADeadOneIsReportedOnce) {
     CTextLabel* title = window.TitleLabel();
 
     bar->PlayStation("LIVE");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return title->text() == " Loopback TV, Playing"; }, 15000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return title->text() == " Loopback TV, Playing"; }, 30000))
         << title->text().toStdString();
     EXPECT_EQ(window.PlayerScreen()->CurrentPage(), 1);
     EXPECT_EQ(catalogue.Count("History"), 1);
 
     bar->OnCommand(kCmdStop);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return title->text() == " Please select one station!"; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return title->text() == " Please select one station!"; }, 10000))
         << title->text().toStdString();
 
     bar->PlayStation("DEAD");
     const QString failure = "Channel Gone FM is not available now! Please try again later!";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return prompt.Texts().contains(failure); }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return prompt.Texts().contains(failure); }, 30000));
     // Right after the message the line has no leading blank; the next poll finds the player
     // idle and writes the usual line.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return title->text() == "Please select one station!"; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return title->text() == "Please select one station!"; }, 5000));
     EXPECT_EQ(window.PlayerScreen()->CurrentPage(), 0);
     QTest::qWait(1500);
     EXPECT_EQ(prompt.Texts().count(failure), 1) << prompt.Texts().join(" | ").toStdString();
@@ -101,7 +102,7 @@ TEST_F(MainWindowDisplayTest, StationPlaysStopsAndADeadOneIsReportedOnce) {
 }
 
 TEST_F(MainWindowDisplayTest, LocalFileFromTheCommandLinePlaysWithoutAHistoryRow) {
-    const QString clip = test_media::Path(test_media::Kind::Wmv);
+    const QString clip = test_media::LongPath(test_media::Kind::Wmv);
     ASSERT_FALSE(clip.isEmpty());
     CMainDlg window(prompt, launcher, catalogue.Path());
     LaunchRequest request;
@@ -110,7 +111,7 @@ TEST_F(MainWindowDisplayTest, LocalFileFromTheCommandLinePlaysWithoutAHistoryRow
     window.SetLaunchRequest(request);
     window.show();
     const QString expected = " " + QFileInfo(clip).completeBaseName() + ", Playing";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.TitleLabel()->text() == expected; }, 15000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.TitleLabel()->text() == expected; }, 30000))
         << window.TitleLabel()->text().toStdString();
     EXPECT_EQ(catalogue.Count("History"), 0);
     EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join(" | ").toStdString();

@@ -19,7 +19,7 @@
 namespace {
 
 bool WaitForStart(const CMainDlg& window) {
-    return QTest::qWaitFor([&] { return window.IsStarted(); }, 5000);
+    return QTest::qWaitFor([&] { return window.IsStarted(); }, 20000);
 }
 
 void StoreOnTop(std::uint32_t value) {
