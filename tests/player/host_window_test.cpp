@@ -70,7 +70,7 @@ TEST_P(HostWindowTest, MenuOffersFullScreenOnlyWhilePlaying) {
     EXPECT_EQ(Ids(host->ContextMenuItems()), QList<int>({3}));
     EXPECT_EQ(host->ContextMenuItems().front().text, "Not always on top of other Window");
 
-    host->Open(test_media::Path(test_media::Kind::Wmv), true);
+    host->Open(test_media::LongPath(test_media::Kind::Wmv), true);
     ASSERT_TRUE(WaitFor([&] { return host->GetPlayState() == PlayingState(); }));
     const auto items = host->ContextMenuItems();
     EXPECT_EQ(Ids(items), QList<int>({1, 0, 3}));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "player/media_engine.h"
 #include "player/rm_player_wrapper.h"
@@ -55,11 +56,12 @@ class PlaysMediaTest : public testing::TestWithParam<PlayCase> {};
 
 TEST_P(PlaysMediaTest, ReachesPlayingWithoutErrors) {
     const PlayCase& c = GetParam();
-    const QString path = test_media::Path(c.media);
+    // Long clips: "playing" cannot be over before a busy machine gets to look.
+    const QString path = test_media::LongPath(c.media);
     ASSERT_FALSE(path.isEmpty()) << "ffmpeg could not make the clip";
     auto host = MakeHost(c.host, HeadlessEngine());
     if (c.overHttp)
-        host->Open(Server().Url("/media/" + test_media::FileName(c.media)), false);
+        host->Open(Server().Url("/media/" + QFileInfo(path).fileName()), false);
     else
         host->Open(path, true);
 
@@ -119,8 +121,6 @@ TEST(PlayerEndTest, MediaThatPlaysToItsEndIsNoError) {
         SCOPED_TRACE(HostName(kind));
         ASSERT_FALSE(test_media::Path(Kind::Mp3).isEmpty());
         auto host = MakeHost(kind, HeadlessEngine());
-        host->Open(Server().Url("/media/clip.mp3"), false);
-        ASSERT_TRUE(WaitFor([&] { return host->GetPlayState() == PlayingState(); }));
         // States are read as each change is published, so a short-lived one is never missed
         // however late the test gets to run.
         QList<int> states;
@@ -131,10 +131,12 @@ TEST(PlayerEndTest, MediaThatPlaysToItsEndIsNoError) {
         QObject watcher;
         QObject::connect(&Control(*host, kind).Engine(), &CMediaEngine::StatusChanged, &watcher,
                          record);
+        host->Open(Server().Url("/media/clip.mp3"), false);
         ASSERT_TRUE(WaitFor([&] {
             record();
-            return host->GetPlayState() == StoppedState(kind);
-        }));
+            return states.contains(PlayingState()) && host->GetPlayState() == StoppedState(kind);
+        })) << "states seen: "
+            << testing::PrintToString(std::vector<int>(states.begin(), states.end()));
         // The Windows Media Player reports "media ended" before it counts as stopped.
         if (kind == HostKind::Wmp) {
             EXPECT_TRUE(states.contains(8));
@@ -148,20 +150,21 @@ TEST(PlayerSoundTest, PlaysSoundWithOrWithoutASoundDevice) {
     options.audio = true;
     auto host = MakeHost(HostKind::Wmp, options);
     host->SetMute(true);  // a test makes no noise
-    host->Open(test_media::Path(Kind::Mp3), true);
+    host->Open(test_media::LongPath(Kind::Mp3), true);
     EXPECT_TRUE(WaitFor([&] { return host->GetPlayState() == PlayingState(); }));
     EXPECT_EQ(host->GetErrorCount(), 0);
 }
 
 // Radio stations often give a playlist whose entry is the stream itself.
 TEST(PlaylistTest, PlaysThePlaylistsEntryAndReportsADeadOneOnce) {
-    ASSERT_FALSE(test_media::Path(Kind::Mp3).isEmpty());
+    const QString clip = test_media::LongPath(Kind::Mp3);
+    ASSERT_FALSE(clip.isEmpty());
     auto writeList = [](const QString& name, const QString& entry) {
         QFile file(test_media::Dir() + "/" + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(("#EXTM3U\n" + entry + "\n").toUtf8());
     };
-    writeList("good.m3u", Server().Url("/media/clip.mp3"));
+    writeList("good.m3u", Server().Url("/media/" + QFileInfo(clip).fileName()));
     writeList("dead.m3u", Server().Url("/media/gone.mp3"));
 
     auto host = MakeHost(HostKind::Wmp, HeadlessEngine());
@@ -212,7 +215,7 @@ TEST_P(BadSourceTest, RmIndicatorStaysUntilANewAddress) {
     EXPECT_GE(host->GetErrorCount(), 1);
     EXPECT_EQ(host->GetStatusText(), "");
 
-    host->Open(test_media::Path(Kind::Mp3), true);
+    host->Open(test_media::LongPath(Kind::Mp3), true);
     EXPECT_EQ(host->GetErrorCount(), 0);
     EXPECT_TRUE(WaitFor([&] { return host->GetPlayState() == PlayingState(); }));
 }

@@ -47,7 +47,7 @@ std::unique_ptr<CPlayerViewerBase> MakeHost(HostKind kind, const CMediaEngineOpt
                                             OnTopLog* log = nullptr, QWidget* parent = nullptr);
 
 // Processes events until predicate holds or timeoutMs passes; true when it holds.
-inline bool WaitFor(const std::function<bool()>& predicate, int timeoutMs = 10000) {
+inline bool WaitFor(const std::function<bool()>& predicate, int timeoutMs = 30000) {
     return QTest::qWaitFor(predicate, timeoutMs);
 }
 

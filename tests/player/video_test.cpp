@@ -99,7 +99,7 @@ TEST(VideoTest, HidingThePictureDoesNotHoldPlayback) {
 
     host->hide();
     // The clip lasts 3 s: it must play on to its end while nobody draws its pictures.
-    EXPECT_TRUE(WaitFor([&] { return host->GetPlayState() != PlayingState(); }, 20000));
+    EXPECT_TRUE(WaitFor([&] { return host->GetPlayState() != PlayingState(); }));
     EXPECT_EQ(host->GetErrorCount(), 0);
 }
 

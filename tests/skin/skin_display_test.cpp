@@ -67,7 +67,7 @@ TEST(ShapedWindow, SplashCornersShowWhatIsBehind) {
             shown = GrabScreen(area);
             return settled();
         },
-        10000));
+        30000));
     EXPECT_EQ(QColor(shown.pixel(0, 0)), kBehind);
     EXPECT_EQ(QColor(shown.pixel(196, 48)), kBehind);
     EXPECT_EQ(QColor(shown.pixel(196, 0)), kBehind);

@@ -171,7 +171,7 @@ TEST(CTextLabel, BlinkOffPhaseDrawsInTheBackgroundColour) {
     EXPECT_GT(whitePixels(), 10);
     label.BlinkText(true);
     EXPECT_TRUE(label.IsBlinking());
-    ASSERT_TRUE(QTest::qWaitFor([&label] { return label.IsFlashOff(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&label] { return label.IsFlashOff(); }, 30000));
     EXPECT_EQ(whitePixels(), 0);
     label.BlinkText(false);
     EXPECT_FALSE(label.IsBlinking());
@@ -190,7 +190,7 @@ TEST(CTextLabel, HoverColourAndUnderlineFollowThePointer) {
                      QPointF(label->mapToGlobal(QPoint(10, 10))), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(label, &move);
-    ASSERT_TRUE(QTest::qWaitFor([label] { return label->IsHovered(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([label] { return label->IsHovered(); }, 30000));
     EXPECT_EQ(label->TextColour(), QColor(0, 0, 255));
     EXPECT_TRUE(label->LabelFont().underline());
     QEvent leave(QEvent::Leave);
