@@ -11,14 +11,9 @@
 #include "platform/user_prompt.h"
 #include "playback/playback_state.h"
 #include "playback/playback_texts.h"
+#include "playback/player_screen_constants.h"
 #include "playback/player_screen_ops.h"
 #include "playback/stream_address.h"
-
-namespace {
-
-constexpr int kBlankPage = 4;
-
-}  // namespace
 
 CPlayStationFlow::CPlayStationFlow(CPlaybackState& state, CClientDBManager& catalogue,
                                    CPlayerScreenOps& screen, CPlayFlowHost& host,
@@ -49,7 +44,7 @@ int CPlayStationFlow::PlayStation(const QString& stationSN) {
     const bool alreadyCurrent =
         m_state.StationSN().compare(stationSN, Qt::CaseInsensitive) == 0 && !m_state.m_bIdle;
     if (alreadyCurrent) {
-        m_screen.ShowPage(m_state.m_bVideoShown ? m_state.m_nPlayerType.load() : kBlankPage);
+        m_screen.ShowPage(m_state.m_bVideoShown ? m_state.m_nPlayerType.load() : kPageConnecting);
         return 1;
     }
     return StartPlayback(stationSN, row.name, row.url, playerType, isLocal);
@@ -118,7 +113,7 @@ int CPlayStationFlow::StartPlayback(const QString& stationSN, const QString& nam
     m_state.m_bIdle = 0;
 
     m_host.ShowPlayingButtons();
-    m_screen.ShowPage(kBlankPage);
+    m_screen.ShowPage(kPageConnecting);
     m_screen.Open(playerType, address, isLocal);
     if (!isLocal) RecordHistory(stationSN);
     ApplySound(playerType);

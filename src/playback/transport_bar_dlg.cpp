@@ -3,6 +3,7 @@
 #include "platform/user_prompt.h"
 #include "playback/internet_connection.h"
 #include "playback/playback_texts.h"
+#include "playback/player_screen_constants.h"
 #include "playback/player_screen_ops.h"
 #include "playback/stream_address.h"
 #include "settings/player_repair.h"
@@ -24,7 +25,6 @@ int DeriveLook(bool videoShown, bool idle) {
     return idle ? kLookIdle : kLookLoading;
 }
 
-constexpr int kBlankPage = 4;
 constexpr int kLastVolumeShown = 1999;
 
 }  // namespace
@@ -124,7 +124,7 @@ void CTransportBarDlg::Play() {
     }
     if (!m_state.m_bIdle) {  // paused or loading: go on with the current stream
         m_screen.Play(PlayerType());
-        m_screen.ShowPage(m_state.m_bVideoShown ? PlayerType() : kBlankPage);
+        m_screen.ShowPage(m_state.m_bVideoShown ? PlayerType() : kPageConnecting);
     } else {
         const QString stationSN = m_selection ? m_selection() : QString();
         if (stationSN.isEmpty()) {
@@ -202,7 +202,7 @@ void CTransportBarDlg::ApplyLook(int look) {
             ShowIdleButtons();
             break;
         case kLookLoading:
-            m_screen.ShowPage(kBlankPage);
+            m_screen.ShowPage(kPageConnecting);
             m_pPlay->hide();
             m_pPause->show();
             m_pPause->setEnabled(!wmp);
@@ -263,7 +263,7 @@ void CTransportBarDlg::ShowFailure(const QString& text) { m_prompt.Tell(window()
 
 void CTransportBarDlg::ResetAfterFailure(int playerType) {
     m_screen.Stop(playerType);
-    m_screen.ShowPage(3);
+    m_screen.ShowPage(kPageBlank);
     m_screen.ShowWelcome();
     ShowIdleButtons();
 }
