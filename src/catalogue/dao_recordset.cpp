@@ -23,8 +23,7 @@ struct CDaoRecordset::Statement {
     Statement& operator=(const Statement&) = delete;
 };
 
-CDaoRecordset::CDaoRecordset(CDaoDatabase* database)
-    : m_pDatabase(database), m_pConnection(database->Connection()) {}
+CDaoRecordset::CDaoRecordset(CDaoDatabase* database) : m_pConnection(database->Connection()) {}
 
 CDaoRecordset::~CDaoRecordset() {
     ReleaseStatements();

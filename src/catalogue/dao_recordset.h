@@ -127,7 +127,6 @@ private:
     QVariant ColumnValue(sqlite3_stmt* statement, int statementColumn, int column) const;
     void ReleaseStatements();
 
-    CDaoDatabase* m_pDatabase;
     std::shared_ptr<CEngineConnection> m_pConnection;
     std::unique_ptr<Statement> m_pStatement;  // the query, stepped lazily
     std::unique_ptr<Statement> m_pFetch;      // one row by row id

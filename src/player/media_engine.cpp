@@ -350,9 +350,8 @@ void CMediaEngine::SetVolume(int level) {
 
 void CMediaEngine::SetBufferingMs(int ms) {
     if (m_handle == nullptr) return;
-    const double seconds = std::max(0, ms) / 1000.0;
-    mpv_set_property(m_handle, mpv_names::kCachePauseWait, MPV_FORMAT_DOUBLE,
-                     const_cast<double*>(&seconds));
+    double seconds = std::max(0, ms) / 1000.0;
+    mpv_set_property(m_handle, mpv_names::kCachePauseWait, MPV_FORMAT_DOUBLE, &seconds);
     double readahead = std::max(seconds, 1.0);
     mpv_set_property(m_handle, mpv_names::kReadaheadSecs, MPV_FORMAT_DOUBLE, &readahead);
 }

@@ -50,7 +50,6 @@ protected:
     void PlayFromSource();
     // Height kept free at the bottom for a control bar of the control's own.
     void SetBottomBarHeight(int height);
-    QWidget* BottomBar() const { return m_bar; }
 
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

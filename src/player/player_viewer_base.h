@@ -60,8 +60,6 @@ protected:
     void PlaceControl();
     void GoFullScreen();
 
-    const PlayerHostLinks& Links() const { return m_links; }
-
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -15,8 +15,6 @@ public:
     explicit CVideoSurface(CMediaEngine& engine, QWidget* parent = nullptr);
     ~CVideoSurface() override;
 
-    bool HasRenderContext() const { return m_context != nullptr; }
-
 protected:
     void initializeGL() override;
     void paintGL() override;

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
 #include <vector>
 
 // The rows of a CSkinListCtrl: one text per cell and one number of the caller's per row,
@@ -68,7 +67,6 @@ private:
     };
 
     bool IsPublished(int nItem) const { return nItem < m_nPublished; }
-    std::vector<std::uint32_t> SortedOrder(int nCol, int nType, bool bAscending) const;
 
     std::vector<Column> m_columns;
     std::vector<quintptr> m_itemData;  // one per row; its size is the row count

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 
 #include <cmath>
@@ -68,17 +69,6 @@ QImage FlattenKeyed(const QImage& argb, const QColor& backdrop) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < source.width(); ++x)
             line[x] = qAlpha(in[x]) >= 128 ? Over(in[x], backdrop) : colour::kKey.rgb();
-    }
-    return out;
-}
-
-QImage FlattenOpaque(const QImage& argb, const QColor& backdrop) {
-    const QImage source = argb.convertToFormat(QImage::Format_ARGB32);
-    QImage out(source.size(), QImage::Format_RGB32);
-    for (int y = 0; y < source.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < source.width(); ++x) line[x] = Over(in[x], backdrop);
     }
     return out;
 }

@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QImage>
-#include <QPainterPath>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -47,9 +46,6 @@ QImage TransparentCanvas(QSize size);
 // Pixels at least half covered become opaque (composited over backdrop); the others become
 // the key colour, so that the shape cut from the bitmap has no coloured fringe.
 QImage FlattenKeyed(const QImage& argb, const QColor& backdrop);
-
-// Pixels composited over backdrop, no key colour.
-QImage FlattenOpaque(const QImage& argb, const QColor& backdrop);
 
 // A rounded button body with the face's gradient, border and top highlight.
 void PaintBody(QPainter& painter, const QRectF& rect, qreal radius, const Face& face);
