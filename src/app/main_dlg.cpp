@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 
 #include "app/app_texts.h"
 #include "app/media_opener.h"

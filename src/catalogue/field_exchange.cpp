@@ -1,4 +1,3 @@
-#include "catalogue/dao_exception.h"
 #include "catalogue/dao_recordset.h"
 
 void CFieldExchange::Exchange(const char* name, FieldType type, QVariant value, void* member) {

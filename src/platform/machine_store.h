@@ -10,7 +10,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <vector>
 
 #include "platform/machine_store_file.h"
 

@@ -1,7 +1,6 @@
 #include "platform/machine_store_file.h"
 
 #include <QList>
-#include <QStringView>
 
 namespace {
 

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QString>
-
-#include <memory>
 
 #include "player/player_control_base.h"
 #include "player/wmp_interfaces.h"

@@ -3,8 +3,6 @@
 #include <QCursor>
 #include <QWidget>
 
-#include <optional>
-
 #include "skin/image_strip.h"
 
 // The small image window that is a skinned slider's thumb: cell 0 normal, 1 under the

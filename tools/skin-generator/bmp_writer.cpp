@@ -1,6 +1,5 @@
 #include "bmp_writer.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include <cstdint>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <QTextStream>
 
 // The commands of the catalogue tool. Each returns the process exit status (0 success,
