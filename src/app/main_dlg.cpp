@@ -45,12 +45,11 @@ constexpr LeftButton kLeftButtons[] = {
     {kCmdHistory, kBmpHistoryNormal, kBmpHistoryHover, kBmpHistoryPressed, kBmpHistoryNormal,
      "Channels watched before", "Channels watched before", 175},
     {kCmdAllChannels, kBmpChannelsNormal, kBmpChannelsHover, kBmpChannelsPressed,
-     kBmpChannelsNormal, "Click to select a channel to watch",
-     "click to select a channel to watch", 218},
+     kBmpChannelsNormal, "Click to select a channel to watch", "click to select a channel to watch",
+     218},
     {kCmdLiveUpdate, kBmpUpdateNormal, kBmpUpdateHover, kBmpUpdatePressed, kBmpUpdateNormal,
      "Live update", "Live update", 261},
-    {kCmdHelp, kBmpHelpNormal, kBmpHelpHover, kBmpHelpPressed, kBmpHelpNormal, "Help", "Help",
-     304},
+    {kCmdHelp, kBmpHelpNormal, kBmpHelpHover, kBmpHelpPressed, kBmpHelpNormal, "Help", "Help", 304},
 };
 
 }  // namespace
@@ -87,7 +86,8 @@ void CMainDlg::BuildPanels() {
     AddLeftButtons();
     m_pSplash = new CSplashDlg(this);
     m_pPlayerScreen = new CPlayerScreenDlg(*m_pSettings, m_prompt, this);
-    m_pTransport = new CTransportBarDlg(*m_pPlayerScreen, *m_pCatalogue, *m_pRepair, m_prompt, this);
+    m_pTransport =
+        new CTransportBarDlg(*m_pPlayerScreen, *m_pCatalogue, *m_pRepair, m_prompt, this);
     m_pTransport->setGeometry(146, height() - 35, 300, 35);
     m_pTransport->show();
     connect(m_pTransport, &CTransportBarDlg::StatusText, this, &CMainDlg::SetStatusText);
@@ -100,8 +100,8 @@ void CMainDlg::BuildPanels() {
 void CMainDlg::AddLeftButtons() {
     for (const LeftButton& entry : kLeftButtons) {
         auto* button = new CSkinButton(this);
-        button->CreateSkinButton(entry.text, kSkinButtonVisible | kSkinButtonTabStop,
-                                 entry.normal, entry.hover, entry.pressed, entry.disabled,
+        button->CreateSkinButton(entry.text, kSkinButtonVisible | kSkinButtonTabStop, entry.normal,
+                                 entry.hover, entry.pressed, entry.disabled,
                                  QColor::fromRgb(kKeyColour), this, entry.commandId);
         button->move(kButtonX, entry.y);
         button->SetButtonTip(entry.tip, true);
@@ -160,10 +160,17 @@ void CMainDlg::OnStartupTimer() {
 
 void CMainDlg::RunLaunchRequest() {
     switch (m_launch.target) {
-        case LaunchRequest::Target::Station: m_pTransport->PlayStation(m_launch.text); break;
-        case LaunchRequest::Target::Address: m_pOpener->PlayAddress(m_launch.text); break;
-        case LaunchRequest::Target::File: m_pOpener->PlayFile(m_launch.text); break;
-        case LaunchRequest::Target::None: break;
+        case LaunchRequest::Target::Station:
+            m_pTransport->PlayStation(m_launch.text);
+            break;
+        case LaunchRequest::Target::Address:
+            m_pOpener->PlayAddress(m_launch.text);
+            break;
+        case LaunchRequest::Target::File:
+            m_pOpener->PlayFile(m_launch.text);
+            break;
+        case LaunchRequest::Target::None:
+            break;
     }
     if (!m_launch.screenshotPath.isEmpty()) {
         QTimer::singleShot(m_launch.screenshotAfterMs, this, &CMainDlg::TakeScreenshot);
@@ -181,12 +188,20 @@ void CMainDlg::OnCommand(int commandId) {
     if (commandId == kCmdHelp) m_pSettings->OpenFaq();
 }
 
-void CMainDlg::SetStatusText(const QString& text) { m_pTitle->UseText(text); }
+void CMainDlg::SetStatusText(const QString& text) {
+    m_pTitle->UseText(text);
+}
 
-bool CMainDlg::EnsureWMPRegistered() { return m_pRepair->EnsureWMPRegistered(this); }
-bool CMainDlg::EnsureRealRegistered() { return m_pRepair->EnsureRealRegistered(this); }
+bool CMainDlg::EnsureWMPRegistered() {
+    return m_pRepair->EnsureWMPRegistered(this);
+}
+bool CMainDlg::EnsureRealRegistered() {
+    return m_pRepair->EnsureRealRegistered(this);
+}
 
-void CMainDlg::PlaceSplash() { m_pSplash->move(frameGeometry().topLeft() + kSplashOffset); }
+void CMainDlg::PlaceSplash() {
+    m_pSplash->move(frameGeometry().topLeft() + kSplashOffset);
+}
 
 void CMainDlg::moveEvent(QMoveEvent* event) {
     CBkDialogST::moveEvent(event);

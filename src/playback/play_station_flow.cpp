@@ -25,7 +25,9 @@ CPlayStationFlow::CPlayStationFlow(CPlaybackState& state, CClientDBManager& cata
       m_prompt(prompt),
       m_owner(owner) {}
 
-void CPlayStationFlow::Tell(const QString& text) { m_prompt.Tell(m_owner, text); }
+void CPlayStationFlow::Tell(const QString& text) {
+    m_prompt.Tell(m_owner, text);
+}
 
 int CPlayStationFlow::PlayStation(const QString& stationSN) {
     if (!m_host.IsInternetConnected()) return 0;

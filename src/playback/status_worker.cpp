@@ -20,7 +20,9 @@ constexpr int kRealPlaying = 3;
 CStatusWorker::CStatusWorker(CPlaybackState& state, CStatusWorkerHost& host, QObject* guiContext)
     : m_state(state), m_host(host), m_guiContext(guiContext) {}
 
-CStatusWorker::~CStatusWorker() { Stop(); }
+CStatusWorker::~CStatusWorker() {
+    Stop();
+}
 
 void CStatusWorker::Start(int pollIntervalMs) {
     if (m_thread.joinable()) return;
@@ -68,18 +70,19 @@ void CStatusWorker::PollOnce(int& lastState, int& lastError) {
         return;
     }
     lastError = 0;
-    if (type == kPlayerWMP) ApplyWMPState(reading.state, lastState);
-    else if (type == kPlayerReal) ApplyRealState(reading.state, lastState);
+    if (type == kPlayerWMP)
+        ApplyWMPState(reading.state, lastState);
+    else if (type == kPlayerReal)
+        ApplyRealState(reading.state, lastState);
 
-    const QString line = m_state.m_bIdle ? " " + QString(kIdleStatusText)
-                                         : " " + name + ", " + reading.status;
+    const QString line =
+        m_state.m_bIdle ? " " + QString(kIdleStatusText) : " " + name + ", " + reading.status;
     if (line.compare(m_state.LastStatus(), Qt::CaseInsensitive) == 0) return;
     m_state.SetLastStatus(line);
     OnGui([this, line] { m_host.SetStatusText(line); });
 }
 
-void CStatusWorker::ReportFailure(int playerType, const QString& name, int errors,
-                                  int& lastError) {
+void CStatusWorker::ReportFailure(int playerType, const QString& name, int errors, int& lastError) {
     m_state.m_bVideoShown = 0;
     m_state.m_bIdle = 1;
     const QString message = kMsgChannelFailedPrefix + name + kMsgChannelFailedSuffix;
@@ -100,7 +103,11 @@ void CStatusWorker::ApplyWMPState(int state, int& lastState) {
     if (state == lastState || state == kWmpLast) return;
     lastState = state;
     switch (state) {
-        case 2: case 6: case 7: case 9: case 11:  // paused, buffering, waiting, ...
+        case 2:
+        case 6:
+        case 7:
+        case 9:
+        case 11:  // paused, buffering, waiting, ...
             m_state.m_bIdle = 0;
             break;
         case kWmpPlaying:
@@ -120,7 +127,9 @@ void CStatusWorker::ApplyRealState(int state, int& lastState) {
     if (state == lastState) return;
     lastState = state;
     switch (state) {
-        case 1: case 2: case 4:  // contacting, buffering, paused
+        case 1:
+        case 2:
+        case 4:  // contacting, buffering, paused
             m_state.m_bIdle = 0;
             break;
         case kRealPlaying:

@@ -7,7 +7,9 @@ bool IsOnlineURL(const QString& text) {
     return false;
 }
 
-bool IsLocalPath(const QString& text) { return text.mid(1, 2) == QLatin1String(":\\"); }
+bool IsLocalPath(const QString& text) {
+    return text.mid(1, 2) == QLatin1String(":\\");
+}
 
 int PlayerTypeFromCode(const QString& playerTypeSN) {
     return playerTypeSN.compare(QLatin1String("PT2"), Qt::CaseInsensitive) == 0 ? kPlayerWMP

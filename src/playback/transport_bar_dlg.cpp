@@ -45,15 +45,17 @@ CTransportBarDlg::CTransportBarDlg(CPlayerScreenOps& screen, CClientDBManager& c
     connect(&m_timer, &QTimer::timeout, this, &CTransportBarDlg::OnTimerTick);
 }
 
-CTransportBarDlg::~CTransportBarDlg() { m_worker.Stop(); }
+CTransportBarDlg::~CTransportBarDlg() {
+    m_worker.Stop();
+}
 
 void CTransportBarDlg::CreateControls() {
-    m_pPlay = AddButton(kCmdPlay, "Play the media", "Play the media", kBmpPlayNormal,
-                        kBmpPlayHover, kBmpPlayNormal, kBmpPlayDisabled, {37, 5});
+    m_pPlay = AddButton(kCmdPlay, "Play the media", "Play the media", kBmpPlayNormal, kBmpPlayHover,
+                        kBmpPlayNormal, kBmpPlayDisabled, {37, 5});
     m_pPause = AddButton(kCmdPause, "Pause the media", "Pause the media", kBmpPauseNormal,
                          kBmpPauseHover, kBmpPauseNormal, kBmpPauseDisabled, {37, 5});
-    m_pStop = AddButton(kCmdStop, "Stop the media", "Stop the media", kBmpStopNormal,
-                        kBmpStopHover, kBmpStopPressed, kBmpStopDisabled, {85, 9});
+    m_pStop = AddButton(kCmdStop, "Stop the media", "Stop the media", kBmpStopNormal, kBmpStopHover,
+                        kBmpStopPressed, kBmpStopDisabled, {85, 9});
     m_pSound = AddButton(kCmdSound, "Switch on volumne", "sound", kBmpSoundNormal, kBmpSoundHover,
                          kBmpSoundPressed, kBmpSoundNormal, {235, 4});
     m_pMute = AddButton(kCmdMute, "Switch off the volume", "mute", kBmpMuteNormal, kBmpMuteHover,
@@ -84,8 +86,8 @@ CSkinButton* CTransportBarDlg::AddButton(int commandId, const QString& text, con
                                          int normal, int hover, int pressed, int disabled,
                                          QPoint position) {
     auto* button = new CSkinButton(this);
-    button->CreateSkinButton(text, kSkinButtonVisible | kSkinButtonTabStop, normal, hover,
-                             pressed, disabled, QColor::fromRgb(kKeyColour), this, commandId);
+    button->CreateSkinButton(text, kSkinButtonVisible | kSkinButtonTabStop, normal, hover, pressed,
+                             disabled, QColor::fromRgb(kKeyColour), this, commandId);
     button->move(position);
     button->SetButtonTip(tip, true);
     connect(button, &CSkinButton::Command, this, &CTransportBarDlg::OnCommand);
@@ -99,7 +101,9 @@ CSkinButton* CTransportBarDlg::Button(int commandId) const {
     return nullptr;
 }
 
-void CTransportBarDlg::StartStatusTimer() { m_timer.start(); }
+void CTransportBarDlg::StartStatusTimer() {
+    m_timer.start();
+}
 
 void CTransportBarDlg::StopPlaybackWorker() {
     m_worker.Stop();
@@ -108,12 +112,23 @@ void CTransportBarDlg::StopPlaybackWorker() {
 
 void CTransportBarDlg::OnCommand(int commandId) {
     switch (commandId) {
-        case kCmdPlay: Play(); break;
-        case kCmdPause: Pause(); break;
-        case kCmdStop: Stop(); break;
-        case kCmdMute: SetMuted(true); break;
-        case kCmdSound: SetMuted(false); break;
-        default: break;
+        case kCmdPlay:
+            Play();
+            break;
+        case kCmdPause:
+            Pause();
+            break;
+        case kCmdStop:
+            Stop();
+            break;
+        case kCmdMute:
+            SetMuted(true);
+            break;
+        case kCmdSound:
+            SetMuted(false);
+            break;
+        default:
+            break;
     }
 }
 
@@ -237,29 +252,41 @@ void CTransportBarDlg::SyncVolume() {
     ShowSoundButtons(false);
 }
 
-bool CTransportBarDlg::IsInternetConnected() const { return m_isConnected(); }
-bool CTransportBarDlg::EnsureWMPRegistered() { return m_repair.EnsureWMPRegistered(window()); }
-bool CTransportBarDlg::EnsureRealRegistered() { return m_repair.EnsureRealRegistered(window()); }
+bool CTransportBarDlg::IsInternetConnected() const {
+    return m_isConnected();
+}
+bool CTransportBarDlg::EnsureWMPRegistered() {
+    return m_repair.EnsureWMPRegistered(window());
+}
+bool CTransportBarDlg::EnsureRealRegistered() {
+    return m_repair.EnsureRealRegistered(window());
+}
 
 void CTransportBarDlg::StartStatusWorker() {
     if (!m_worker.IsRunning()) m_worker.Start(CStatusWorker::kPollIntervalMs);
 }
 
-int CTransportBarDlg::VolumePosition() const { return m_pSlider->value(); }
+int CTransportBarDlg::VolumePosition() const {
+    return m_pSlider->value();
+}
 
 CStatusWorkerHost::PlayerReading CTransportBarDlg::ReadPlayer(int playerType) {
     return {m_screen.GetStatusText(playerType), m_screen.GetPlayState(playerType),
             m_screen.GetErrorCount(playerType)};
 }
 
-void CTransportBarDlg::ShowPlayerPage(int page) { m_screen.ShowPage(page); }
+void CTransportBarDlg::ShowPlayerPage(int page) {
+    m_screen.ShowPage(page);
+}
 
 void CTransportBarDlg::RestartPlayer(int playerType) {
     m_screen.Stop(playerType);
     m_screen.Play(playerType);
 }
 
-void CTransportBarDlg::ShowFailure(const QString& text) { m_prompt.Tell(window(), text); }
+void CTransportBarDlg::ShowFailure(const QString& text) {
+    m_prompt.Tell(window(), text);
+}
 
 void CTransportBarDlg::ResetAfterFailure(int playerType) {
     m_screen.Stop(playerType);
@@ -268,4 +295,6 @@ void CTransportBarDlg::ResetAfterFailure(int playerType) {
     ShowIdleButtons();
 }
 
-void CTransportBarDlg::SetStatusText(const QString& text) { Q_EMIT StatusText(text); }
+void CTransportBarDlg::SetStatusText(const QString& text) {
+    Q_EMIT StatusText(text);
+}

@@ -12,8 +12,8 @@ TEST(MediaFileType, ExtensionRuleIsCaseSensitiveAndTakesTheLastDot) {
         int type;
     };
     const Case cases[] = {
-        {"/music/Song.wma", 1}, {"/music/Song.WMA", 0},   {"/a/clip.wmv", 1},
-        {"/a/show.smil", 2},    {"/a/film.mpeg", 0},      {"/a/radio.ra", 2},
+        {"/music/Song.wma", 1}, {"/music/Song.WMA", 0},    {"/a/clip.wmv", 1},
+        {"/a/show.smil", 2},    {"/a/film.mpeg", 0},       {"/a/radio.ra", 2},
         {"/my.folder/file", 0}, {"/no/extension/here", 0}, {"/a/b.mp3", 1},
     };
     for (const Case& c : cases) EXPECT_EQ(PlayerTypeFromExtension(c.path), c.type) << c.path;

@@ -58,7 +58,6 @@ TEST_F(MainWindowDisplayTest, SplashFollowsTheWindowUntilTheCatalogueHasLoaded) 
     EXPECT_TRUE(prompt.Texts().isEmpty());
 }
 
-
 TEST_F(MainWindowDisplayTest, StationPlaysStopsAndADeadOneIsReportedOnce) {
     // A clip long enough to be still playing however slow the machine is.
     const QString clip = test_media::LongPath(test_media::Kind::Wmv);
@@ -67,9 +66,13 @@ TEST_F(MainWindowDisplayTest, StationPlaysStopsAndADeadOneIsReportedOnce) {
     ASSERT_TRUE(server.Start());
     const QString deadUrl = QString("http://127.0.0.1:%1/gone.wmv").arg(UnusedPort());
     catalogue.Insert("Station",
-                     {{{"StationSN", "LIVE"}, {"StationName", "Loopback TV"}, {"PlayerTypeSN", "PT2"},
+                     {{{"StationSN", "LIVE"},
+                       {"StationName", "Loopback TV"},
+                       {"PlayerTypeSN", "PT2"},
                        {"StreamURL", server.Url("/media/" + QFileInfo(clip).fileName())}},
-                      {{"StationSN", "DEAD"}, {"StationName", "Gone FM"}, {"PlayerTypeSN", "PT2"},
+                      {{"StationSN", "DEAD"},
+                       {"StationName", "Gone FM"},
+                       {"PlayerTypeSN", "PT2"},
                        {"StreamURL", deadUrl}}});
 
     CMainDlg window(prompt, launcher, catalogue.Path());
@@ -86,7 +89,8 @@ TEST_F(MainWindowDisplayTest, StationPlaysStopsAndADeadOneIsReportedOnce) {
     EXPECT_EQ(catalogue.Count("History"), 1);
 
     bar->OnCommand(kCmdStop);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return title->text() == " Please select one station!"; }, 10000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return title->text() == " Please select one station!"; }, 10000))
         << title->text().toStdString();
 
     bar->PlayStation("DEAD");
@@ -94,7 +98,8 @@ TEST_F(MainWindowDisplayTest, StationPlaysStopsAndADeadOneIsReportedOnce) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return prompt.Texts().contains(failure); }, 30000));
     // Right after the message the line has no leading blank; the next poll finds the player
     // idle and writes the usual line.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return title->text() == "Please select one station!"; }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return title->text() == "Please select one station!"; }, 5000));
     EXPECT_EQ(window.PlayerScreen()->CurrentPage(), 0);
     QTest::qWait(1500);
     EXPECT_EQ(prompt.Texts().count(failure), 1) << prompt.Texts().join(" | ").toStdString();

@@ -78,8 +78,10 @@ TEST_F(MainWindowTest, LeftButtonsCarryTheirTextsAndHelpOpensTheFaq) {
         int y;
     };
     const Case cases[] = {
-        {kCmdBrowse, "Click to browse a channel to watch", "Click to browse a channel to watch", 46},
-        {kCmdSearch, "Click to search a channel to watch", "Click to search a channel to watch", 89},
+        {kCmdBrowse, "Click to browse a channel to watch", "Click to browse a channel to watch",
+         46},
+        {kCmdSearch, "Click to search a channel to watch", "Click to search a channel to watch",
+         89},
         {kCmdFavourites, "Favorite Channels", "Favorite Channels", 132},
         {kCmdHistory, "Channels watched before", "Channels watched before", 175},
         {kCmdAllChannels, "Click to select a channel to watch",

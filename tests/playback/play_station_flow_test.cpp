@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "support/catalogue_fixture.h"
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/client_db_manager.h"
 #include "platform/user_prompt.h"
@@ -8,6 +7,7 @@
 #include "playback/play_station_flow.h"
 #include "playback/playback_state.h"
 #include "player_screen_double.h"
+#include "support/catalogue_fixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 class CPlayerScreenDouble final : public CPlayerScreenOps {
 public:
     QStringList calls;
-    std::map<int, bool> created;   // hosts that exist
+    std::map<int, bool> created;  // hosts that exist
     bool canCreateHosts = true;
     int playState = 0;
     QString statusText;
@@ -31,7 +31,9 @@ public:
         muted = on;
         calls << QString("mute %1 %2").arg(t).arg(on ? "on" : "off");
     }
-    void SetVolume(int t, int level) override { calls << QString("volume %1 %2").arg(t).arg(level); }
+    void SetVolume(int t, int level) override {
+        calls << QString("volume %1 %2").arg(t).arg(level);
+    }
     void ShowPage(int page) override { calls << QString("page %1").arg(page); }
     void ShowWelcome() override { calls << "welcome"; }
     bool IsPlayerCreated(int t) const override {

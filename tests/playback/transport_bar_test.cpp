@@ -2,19 +2,19 @@
 
 #include <QTest>
 
-#include "support/catalogue_fixture.h"
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/client_db_manager.h"
 #include "platform/launcher.h"
 #include "platform/machine_store.h"
 #include "platform/user_prompt.h"
-#include "player_screen_double.h"
 #include "playback/transport_bar_dlg.h"
+#include "player_screen_double.h"
 #include "settings/app_settings.h"
 #include "settings/player_repair.h"
 #include "skin/skin_button.h"
 #include "skin/skin_slider.h"
 #include "skin/text_label.h"
+#include "support/catalogue_fixture.h"
 
 namespace {
 
@@ -67,8 +67,8 @@ TEST_F(TransportBarTest, TimerAppliesTheLookOfThePlaybackState) {
         const char* screenCall;
     };
     const Case cases[] = {
-        {1, true, false, false, true, false, true, nullptr},  // WMP playing: Pause disabled
-        {2, true, false, false, true, true, true, nullptr},   // RealPlayer playing: can pause
+        {1, true, false, false, true, false, true, nullptr},    // WMP playing: Pause disabled
+        {2, true, false, false, true, true, true, nullptr},     // RealPlayer playing: can pause
         {1, false, false, false, true, false, true, "page 4"},  // connecting
         {2, false, false, false, true, true, true, "page 4"},
         {1, false, true, true, false, false, false, "welcome"},  // nothing playing
@@ -80,15 +80,16 @@ TEST_F(TransportBarTest, TimerAppliesTheLookOfThePlaybackState) {
         screen.calls.clear();
         SetStream(c.type, c.shown, c.idle);
         bar.OnTimerTick();
-        SCOPED_TRACE(testing::Message() << "type " << c.type << " shown " << c.shown
-                                        << " idle " << c.idle);
+        SCOPED_TRACE(testing::Message()
+                     << "type " << c.type << " shown " << c.shown << " idle " << c.idle);
         EXPECT_EQ(Shown(kCmdPlay), c.play);
         EXPECT_EQ(Shown(kCmdPause), c.pause);
         if (c.pause) {
             EXPECT_EQ(Enabled(kCmdPause), c.pauseEnabled);
         }
         EXPECT_EQ(Enabled(kCmdStop), c.stopEnabled);
-        EXPECT_EQ(screen.calls.contains(c.screenCall ? c.screenCall : "-"), c.screenCall != nullptr);
+        EXPECT_EQ(screen.calls.contains(c.screenCall ? c.screenCall : "-"),
+                  c.screenCall != nullptr);
     }
     screen.calls.clear();
     bar.OnTimerTick();  // the same state again changes nothing

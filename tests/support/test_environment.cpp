@@ -28,8 +28,8 @@ void Isolate() {
     for (const char* sub : {"home", "config", "data", "cache", "runtime"}) {
         QDir(root).mkpath(sub);
     }
-    QFile::setPermissions(root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                 QFileDevice::ExeOwner);
+    QFile::setPermissions(root + "/runtime",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     SetEnv("HOME", root + "/home");
     SetEnv("XDG_CONFIG_HOME", root + "/config");
     SetEnv("XDG_DATA_HOME", root + "/data");
@@ -38,8 +38,12 @@ void Isolate() {
     SetEnv("ZENTAVO_REGISTRY", root + "/config/registry.reg");
 }
 
-QString SandboxDir() { return Sandbox() ? Sandbox()->path() : QString(); }
+QString SandboxDir() {
+    return Sandbox() ? Sandbox()->path() : QString();
+}
 
-bool HasRealDisplay() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+bool HasRealDisplay() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
 
 }  // namespace test_env

@@ -14,8 +14,10 @@
 int main(int argc, char** argv) {
     test_env::Isolate();
 #ifdef ZENTAVO_TEST_NEEDS_DISPLAY
-    if (std::getenv("DISPLAY") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    else ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    if (std::getenv("DISPLAY") == nullptr)
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    else
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
 #else
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 #endif
