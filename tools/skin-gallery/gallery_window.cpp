@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QRandomGenerator>
 
+#include <cstddef>
+
 #include "platform/launcher.h"
 #include "skin/hand_cursor.h"
 #include "skin/list_constants.h"
@@ -89,6 +91,25 @@ private:
     int m_labelWidth = 92;
     int m_cellWidth = 126;
 };
+
+// One transport-bar button: command, its four images, its place and tip.
+struct Control {
+    int command, normal, hover, pressed, disabled, x, y;
+    const char* tip;
+    bool enabled;
+};
+
+template <std::size_t N>
+void AddControls(QWidget* bar, const Control (&controls)[N]) {
+    for (const Control& c : controls) {
+        auto* button = new CSkinButton;
+        button->CreateSkinButton(QString::fromLatin1(c.tip), kSkinButtonVisible, c.normal, c.hover,
+                                 c.pressed, c.disabled, kSkinKeyColour, bar, c.command);
+        button->move(c.x, c.y);
+        button->SetButtonTip(QString::fromLatin1(c.tip), true);
+        button->setEnabled(c.enabled);
+    }
+}
 
 }  // namespace
 
@@ -196,11 +217,6 @@ void CGalleryWindow::AddTransportBar() {
     bar->setWindowFlags(Qt::Widget);
     bar->setGeometry(105, m_pMain->height() - 35, 300, 35);
     bar->SetBackgroundBitmap(kBmpTransportBar);
-    struct Control {
-        int command, normal, hover, pressed, disabled, x, y;
-        const char* tip;
-        bool enabled;
-    };
     const Control controls[] = {
         {12206, kBmpPlayNormal, kBmpPlayHover, kBmpPlayNormal, kBmpPlayDisabled, 37, 5,
          "Play the media", true},
@@ -209,14 +225,7 @@ void CGalleryWindow::AddTransportBar() {
         {12211, kBmpMuteNormal, kBmpMuteHover, kBmpMutePressed, kBmpMuteNormal, 235, 4, "mute",
          true},
     };
-    for (const Control& c : controls) {
-        auto* button = new CSkinButton;
-        button->CreateSkinButton(QString::fromLatin1(c.tip), kSkinButtonVisible, c.normal, c.hover,
-                                 c.pressed, c.disabled, kSkinKeyColour, bar, c.command);
-        button->move(c.x, c.y);
-        button->SetButtonTip(QString::fromLatin1(c.tip), true);
-        button->setEnabled(c.enabled);
-    }
+    AddControls(bar, controls);
     auto* slider = new CSkinSlider(bar);
     slider->SetSliderCursor(GetHandCursor());
     slider->SetThumbCursor(GetHandCursor());
@@ -252,13 +261,7 @@ void CGalleryWindow::AddTransportBar() {
         {12008, kBmpSoundNormal, kBmpSoundHover, kBmpSoundPressed, kBmpSoundNormal, 235, 4, "sound",
          true},
     };
-    for (const Control& c : other) {
-        auto* button = new CSkinButton;
-        button->CreateSkinButton(QString::fromLatin1(c.tip), kSkinButtonVisible, c.normal, c.hover,
-                                 c.pressed, c.disabled, kSkinKeyColour, playing, c.command);
-        button->move(c.x, c.y);
-        button->SetButtonTip(QString::fromLatin1(c.tip), true);
-    }
+    AddControls(playing, other);
     auto* muted = new CSkinSlider(playing);
     muted->UseThumbImage(kBmpSliderThumb, 6, 12);
     muted->UseChannelImages(kBmpSliderRight, kBmpSliderLeft);
