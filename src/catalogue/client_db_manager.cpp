@@ -96,6 +96,14 @@ std::unique_ptr<CDaoRecordset> CClientDBManager::OpenQuery(const QString& sql) {
     return OpenOn(std::make_unique<CDaoRecordset>(&m_database), sql);
 }
 
+bool CClientDBManager::DeleteRows(TableCode code, const QString& sql) {
+    auto recordset = OpenRecordset(code, sql);
+    if (!recordset || recordset->IsEOF()) return false;
+    return ShowingErrors([&] {
+        for (; !recordset->IsEOF(); recordset->MoveNext()) recordset->Delete();
+    });
+}
+
 bool CClientDBManager::OpenTable(CDaoRecordset& recordset, const QString& tableName) {
     if (!OpenDatabase()) return false;
     return ShowingErrors([&] {

@@ -63,6 +63,10 @@ public:
     // or index): for tools that print what a query yields.
     std::unique_ptr<CDaoRecordset> OpenQuery(const QString& sql);
 
+    // Deletes every row the query yields; true when it found rows and deleted them all. An
+    // engine error is shown.
+    bool DeleteRows(TableCode code, const QString& sql);
+
     // Loads Country, Genre, UpdateDB, Banner, Language, ModeType, PlayerType, StationType in
     // that order, stopping at the first failure; true when all are loaded.
     bool LoadLookupTables();
