@@ -6,8 +6,10 @@
 #include "app/app_texts.h"
 #include "app/media_opener.h"
 #include "app/splash_dlg.h"
+#include "browse/quick_browse_dlg.h"
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/client_db_manager.h"
+#include "mychannels/favourites.h"
 #include "platform/app_identity.h"
 #include "platform/machine_store.h"
 #include "platform/user_prompt.h"
@@ -94,7 +96,24 @@ void CMainDlg::BuildPanels() {
     m_pPlayerScreen->move(105, 46);
     m_pPlayerScreen->show();
     m_pOpener = std::make_unique<CMediaOpener>(*m_pTransport, m_prompt, this);
+    BuildQuickBrowse();
     SetUpTitleLabel();
+}
+
+void CMainDlg::BuildQuickBrowse() {
+    m_pQuickBrowse = std::make_unique<CQuickBrowseDlg>(*m_pCatalogue, m_prompt, *this);
+    connect(m_pQuickBrowse.get(), &CQuickBrowseDlg::PlayStationRequested, m_pTransport,
+            &CTransportBarDlg::PlayStation);
+    connect(m_pQuickBrowse.get(), &CQuickBrowseDlg::AddToFavouritesRequested, this,
+            &CMainDlg::AddToDefaultFavourites);
+}
+
+// The quick-browse menu's addition: silent, and only when a default group exists.
+void CMainDlg::AddToDefaultFavourites(const QString& stationSN) {
+    CFavourites favourites(*m_pCatalogue);
+    if (const auto group = favourites.GetDefaultFavourGroup()) {
+        favourites.AddToFavourites(*group, stationSN);
+    }
 }
 
 void CMainDlg::AddLeftButtons() {
@@ -140,6 +159,7 @@ void CMainDlg::showEvent(QShowEvent* event) {
 void CMainDlg::OnStartupTimer() {
     setEnabled(false);
     if (m_pCatalogue->LoadLookupTables()) {
+        m_pQuickBrowse->FillBrowseTree();
         m_pPlayerScreen->CreatePageWindow();
         m_pTransport->StartStatusTimer();
     }
@@ -184,7 +204,11 @@ void CMainDlg::TakeScreenshot() {
 }
 
 void CMainDlg::OnCommand(int commandId) {
-    // The browsing, search and My Channels panels and the live update arrive later.
+    // The search and My Channels panels and the live update arrive later.
+    if (commandId == kCmdBrowse) {
+        m_pQuickBrowse->ShowQuickBrowse();
+        setEnabled(false);
+    }
     if (commandId == kCmdHelp) m_pSettings->OpenFaq();
 }
 

@@ -16,6 +16,7 @@ class CMachineStore;
 class CMediaOpener;
 class CPlayerRepair;
 class CPlayerScreenDlg;
+class CQuickBrowseDlg;
 class CSkinButton;
 class CSplashDlg;
 class CTextLabel;
@@ -52,6 +53,7 @@ public:
     CSplashDlg* Splash() const { return m_pSplash; }
     CSkinButton* Button(int commandId) const;
     CMediaOpener& Opener() { return *m_pOpener; }
+    CQuickBrowseDlg* QuickBrowse() const { return m_pQuickBrowse.get(); }
     bool IsStarted() const { return m_bStarted; }
 
 Q_SIGNALS:
@@ -68,6 +70,8 @@ private:
     void BuildPanels();
     void AddLeftButtons();
     void SetUpTitleLabel();
+    void BuildQuickBrowse();
+    void AddToDefaultFavourites(const QString& stationSN);
     void OnStartupTimer();
     void OnCommand(int commandId);
     void LayoutPanels();
@@ -82,6 +86,7 @@ private:
     std::unique_ptr<CPlayerRepair> m_pRepair;
     std::unique_ptr<CClientDBManager> m_pCatalogue;
     std::unique_ptr<CMediaOpener> m_pOpener;
+    std::unique_ptr<CQuickBrowseDlg> m_pQuickBrowse;  // a window of its own, see its class
 
     std::vector<CSkinButton*> m_buttons;
     CTextLabel* m_pTitle = nullptr;

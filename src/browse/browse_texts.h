@@ -20,3 +20,47 @@ inline constexpr char kTypeLive[] = "Type: Live TV";
 
 // SQL texts.
 inline constexpr char kSqlStationDetails[] = "select * from station where StationSN='";
+
+// The browse tree's four branches, in their order.
+inline constexpr char kBranchCountry[] = "By Country";
+inline constexpr char kBranchGenre[] = "By Genre";
+inline constexpr char kBranchLanguage[] = "By Language";
+inline constexpr char kBranchType[] = "By Type";
+inline constexpr char kMsgCountryLoadFailed[] = "Failed to load country information";
+
+// A lookup node's stations: prefix + the entry's id or quoted code + suffix.
+inline constexpr char kSqlCountryStationsPrefix[] = "select * from station where countryid=";
+inline constexpr char kSqlCountryStationsSuffix[] = "  and isdeleted=FALSE";
+inline constexpr char kSqlGenreStationsPrefix[] = "select * from station where GenreID=";
+inline constexpr char kSqlGenreStationsSuffix[] = "  and isdeleted=FALSE";
+inline constexpr char kSqlLanguageStationsPrefix[] = "select * from station where ( languageid=";
+inline constexpr char kSqlLanguageStationsSuffix[] = " and isdeleted=FALSE )";
+inline constexpr char kSqlTypeStationsPrefix[] = "select * from station where ( StationTypeSN='";
+inline constexpr char kSqlTypeStationsSuffix[] = "' )";
+
+// Which lookup entries have stations under the same conditions as the queries above, in one
+// pass per branch: the tree shows a node for these entries only and reads its stations later.
+inline constexpr char kSqlCountriesWithStations[] =
+    "select CountryID from Country where exists (select StationSN from station"
+    " where station.CountryID=Country.CountryID and station.IsDeleted=FALSE)";
+inline constexpr char kSqlGenresWithStations[] =
+    "select GenreID from Genre where exists (select StationSN from station"
+    " where station.GenreID=Genre.GenreID and station.IsDeleted=FALSE)";
+inline constexpr char kSqlLanguagesWithStations[] =
+    "select LanguageID from Language where exists (select StationSN from station"
+    " where station.LanguageID=Language.LanguageID and station.IsDeleted=FALSE)";
+inline constexpr char kSqlTypesWithStations[] =
+    "select StationTypeSN from StationType where exists (select StationSN from station"
+    " where station.StationTypeSN=StationType.StationTypeSN)";
+
+// The quick-browse dialog.
+inline constexpr char kQuickBrowseTitle[] = "Channels Quick Browse";
+inline constexpr char kQuickBrowseInstruction[] =
+    "Browse for the channel you are interested and double click to play it.";
+inline constexpr char kQuickBrowseDetailGroup[] = "Selected Channel's Detail";
+inline constexpr char kQuickBrowseFirstLanguage[] = "Language: English";
+inline constexpr char kQuickBrowseFirstType[] = "Channel Type";
+inline constexpr char kQuickBrowsePlay[] = "Play";
+inline constexpr char kQuickBrowseCancel[] = "Cancel";
+inline constexpr char kMenuPlay[] = "Play";
+inline constexpr char kMenuAddToFavourites[] = "Add to My Favorite";

@@ -39,6 +39,18 @@ void JetLikeFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_result_int(context, compiled->MatchesUtf8(text) ? 1 : 0);
 }
 
+// Gives the engine's page cache room for the whole decrypted file (plus a margin for what
+// grows), so lists and searches that scan it again find its pages decrypted already. Bounded,
+// so an unusually large file cannot take all memory; pages are only held once read.
+void SizePageCacheForFile(sqlite3* db, const QString& path) {
+    constexpr qint64 kMinKiB = 2 * 1024;  // the engine's own default
+    constexpr qint64 kMaxKiB = 160 * 1024;
+    constexpr qint64 kMarginKiB = 1024;
+    const qint64 kib = std::clamp(QFileInfo(path).size() / 1024 + kMarginKiB, kMinKiB, kMaxKiB);
+    const QByteArray pragma = "PRAGMA cache_size=-" + QByteArray::number(kib);
+    sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+}
+
 // Opens the file and checks the key; the handle is closed again on any failure.
 sqlite3* OpenKeyed(const QString& path, int flags, const QString& connect) {
     sqlite3* db = nullptr;
@@ -68,6 +80,7 @@ sqlite3* OpenKeyed(const QString& path, int flags, const QString& connect) {
             rc);
     }
     sqlite3_busy_timeout(db, 2000);
+    SizePageCacheForFile(db, path);
     RegisterJetFunctions(db);
     return db;
 }

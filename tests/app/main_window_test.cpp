@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTest>
 
 #include "app/app_texts.h"
 #include "app/main_dlg.h"
 #include "app/splash_dlg.h"
+#include "browse/browse_tree_driver.h"
+#include "browse/quick_browse_dlg.h"
 #include "platform/launcher.h"
 #include "platform/machine_store.h"
 #include "platform/user_prompt.h"
@@ -107,6 +110,46 @@ TEST_F(MainWindowTest, EscapeEndsTheProgramsDialog) {
     ASSERT_TRUE(WaitForStart(window));
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(MainWindowTest, BrowseShowsTheTreeAndTakesInputWhileTheWindowIsDisabled) {
+    CMainDlg window(prompt, launcher, catalogue.Path());
+    window.show();
+    ASSERT_TRUE(WaitForStart(window));
+    window.Button(kCmdBrowse)->click();
+    CQuickBrowseDlg& browse = *window.QuickBrowse();
+    EXPECT_TRUE(browse.isVisible());
+    EXPECT_FALSE(window.isEnabled());
+    EXPECT_TRUE(browse.isEnabled());
+
+    CBrowseTreeCtrl& tree = *browse.Tree();
+    browse_test::Click(tree, browse_test::ItemAt(tree, {"By Country", "France", "France Inter"}));
+    EXPECT_TRUE(browse.PlayButton()->isEnabled());
+    QTest::keyClick(&browse, Qt::Key_Escape);
+    EXPECT_FALSE(browse.isVisible());
+    EXPECT_TRUE(window.isEnabled());
+}
+
+TEST_F(MainWindowTest, BrowseMenuAddsToTheDefaultFavouritesGroup) {
+    CMainDlg window(prompt, launcher, catalogue.Path());
+    window.show();
+    ASSERT_TRUE(WaitForStart(window));
+    window.Button(kCmdBrowse)->click();
+    CBrowseTreeCtrl& tree = *window.QuickBrowse()->Tree();
+    const QModelIndex station = browse_test::ItemAt(tree, {"By Genre", "Music", "Schön Radio"});
+    browse_test::ChooseFromMenu(tree, station, "Add to My Favorite");
+    browse_test::ChooseFromMenu(tree, station, "Add to My Favorite");
+    EXPECT_EQ(catalogue.Count("MyFavourLink"), 1);
+    EXPECT_TRUE(prompt.Requests().empty());  // the tree reports no result
+
+    // Without a group nothing is linked.
+    catalogue.Execute("delete from MyFavour");
+    browse_test::ChooseFromMenu(tree, browse_test::ItemAt(tree, {"By Genre", "News"}),
+                                "Add to My Favorite");
+    browse_test::ChooseFromMenu(tree,
+                                browse_test::ItemAt(tree, {"By Genre", "News", "France Inter"}),
+                                "Add to My Favorite");
+    EXPECT_EQ(catalogue.Count("MyFavourLink"), 1);
 }
 
 }  // namespace
