@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr QRgb kKeyColour = 0xFF00FF;
-
 // A rectangle in dialog units of the reference font, in pixels.
 constexpr QRect Dlu(int x, int y, int w, int h) {
     return {x * 6 / 4, y * 13 / 8, w * 6 / 4, h * 13 / 8};
@@ -75,23 +73,16 @@ void CSearchChannelsDlg::CreateControls() {
     FillChoices(m_pLanguage, m_catalogue.GetLanguages());
     FillChoices(m_pCountry, m_catalogue.GetCountries());
 
-    m_pSimple = AddButton(kCmdSimpleSearch, kSearchButtonText, kBmpSearchButtonNormal,
-                          kBmpSearchButtonHover, kBmpSearchButtonPressed, {230, 46});
-    m_pAdvanced = AddButton(kCmdAdvancedSearch, kSearchButtonText, kBmpSearchButtonNormal,
-                            kBmpSearchButtonHover, kBmpSearchButtonPressed, {230, 260});
-    m_pClose = AddButton(kCmdCloseSearch, kSearchCloseText, kBmpCloseButtonNormal,
-                         kBmpCloseButtonHover, kBmpCloseButtonPressed, {230, 300});
-}
-
-CSkinButton* CSearchChannelsDlg::AddButton(int commandId, const char* text, int normal, int hover,
-                                           int pressed, QPoint place) {
-    auto* button = new CSkinButton(this);
-    button->CreateSkinButton(text, kSkinButtonVisible | kSkinButtonTabStop, normal, hover, pressed,
-                             normal, QColor::fromRgb(kKeyColour), this, commandId);
-    button->move(place);
-    button->SetButtonTip(text, true);
-    connect(button, &CSkinButton::Command, this, &CSearchChannelsDlg::OnCommand);
-    return button;
+    m_pSimple = AddCommandButton(this, kCmdSimpleSearch, kSearchButtonText, kBmpSearchButtonNormal,
+                                 kBmpSearchButtonHover, kBmpSearchButtonPressed, {230, 46});
+    m_pAdvanced =
+        AddCommandButton(this, kCmdAdvancedSearch, kSearchButtonText, kBmpSearchButtonNormal,
+                         kBmpSearchButtonHover, kBmpSearchButtonPressed, {230, 260});
+    m_pClose = AddCommandButton(this, kCmdCloseSearch, kSearchCloseText, kBmpCloseButtonNormal,
+                                kBmpCloseButtonHover, kBmpCloseButtonPressed, {230, 300});
+    for (CSkinButton* button : {m_pSimple, m_pAdvanced, m_pClose}) {
+        connect(button, &CSkinButton::Command, this, &CSearchChannelsDlg::OnCommand);
+    }
 }
 
 CSkinButton* CSearchChannelsDlg::Button(int commandId) const {

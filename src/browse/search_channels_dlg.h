@@ -47,8 +47,6 @@ protected:
 
 private:
     void CreateControls();
-    CSkinButton* AddButton(int commandId, const char* text, int normal, int hover, int pressed,
-                           QPoint place);
     void OnCommand(int commandId);
     void Search(const QString& sql);
 

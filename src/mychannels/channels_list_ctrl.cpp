@@ -16,7 +16,10 @@ void AddItem(QMenu& menu, const QString& text, int command) {
 }  // namespace
 
 CChannelsListCtrl::CChannelsListCtrl(CChannelsListDlg& panel, QWidget* parent)
-    : CSkinListCtrl(parent), m_panel(panel) {}
+    : CSkinListCtrl(parent), m_panel(panel) {
+    // The right press opens the station menu itself; no context-menu event goes elsewhere.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+}
 
 void CChannelsListCtrl::FillStationMenu(QMenu& menu, ListKind kind, const QString& name) {
     // A menu text reads "&" as the mark of a shortcut letter.

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QWindow>
 
 #include "browse/browse_texts.h"
 #include "catalogue/client_db_manager.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr QSize kClientSize{385, 454};
-constexpr QRgb kKeyColour = 0xFF00FF;
 constexpr QRect kTipsPlace{17, 12, 264, 20};
 constexpr QPoint kListPlace{10, 40};
 constexpr int kListMargin = 20;       // width: client width less this
@@ -107,11 +107,8 @@ void CChannelsListDlg::CreateDetailLabels() {
 
 CSkinButton* CChannelsListDlg::AddButton(int commandId, const char* text, int normal, int hover,
                                          int pressed, int x) {
-    auto* button = new CSkinButton(this);
-    button->CreateSkinButton(text, kSkinButtonVisible | kSkinButtonTabStop, normal, hover, pressed,
-                             normal, QColor::fromRgb(kKeyColour), this, commandId);
-    button->move(x, kClientSize.height() - kButtonsRoom);
-    button->SetButtonTip(text, true);
+    CSkinButton* button = AddCommandButton(this, commandId, text, normal, hover, pressed,
+                                           {x, kClientSize.height() - kButtonsRoom});
     connect(button, &CSkinButton::Command, this, &CChannelsListDlg::OnCommand);
     return button;
 }
@@ -156,6 +153,10 @@ void CChannelsListDlg::ShowView(int view) {
     }
     CentreOverMainWindow();
     show();
+    // Stacked above the main window, as a dialog of it would be.
+    if (m_pMainWindow && windowHandle() && m_pMainWindow->windowHandle()) {
+        windowHandle()->setTransientParent(m_pMainWindow->windowHandle());
+    }
     raise();
     activateWindow();
 }
