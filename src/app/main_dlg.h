@@ -10,6 +10,7 @@
 #include "skin/bk_dialog_st.h"
 
 class CAppSettings;
+class CChannelsListDlg;
 class CClientDBManager;
 class CLauncher;
 class CMachineStore;
@@ -52,6 +53,7 @@ public:
     CSplashDlg* Splash() const { return m_pSplash; }
     CSkinButton* Button(int commandId) const;
     CMediaOpener& Opener() { return *m_pOpener; }
+    CChannelsListDlg* ChannelsPanel() const { return m_pChannels.get(); }
     bool IsStarted() const { return m_bStarted; }
 
 Q_SIGNALS:
@@ -70,6 +72,8 @@ private:
     void SetUpTitleLabel();
     void OnStartupTimer();
     void OnCommand(int commandId);
+    void RunSearch();
+    void ShowChannels(int view);
     void LayoutPanels();
     void PlaceSplash();
     void RunLaunchRequest();
@@ -82,6 +86,8 @@ private:
     std::unique_ptr<CPlayerRepair> m_pRepair;
     std::unique_ptr<CClientDBManager> m_pCatalogue;
     std::unique_ptr<CMediaOpener> m_pOpener;
+    // A window of its own (not a child), so that it stays usable while this one is disabled.
+    std::unique_ptr<CChannelsListDlg> m_pChannels;
 
     std::vector<CSkinButton*> m_buttons;
     CTextLabel* m_pTitle = nullptr;
