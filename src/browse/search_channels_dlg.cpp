@@ -46,6 +46,10 @@ CSearchChannelsDlg::CSearchChannelsDlg(CClientDBManager& catalogue, CUserPrompt&
       m_listBuilder(std::move(listBuilder)) {
     setWindowTitle(kSearchTitle);
     setFixedSize(Dlu(0, 0, 224, 202).size());
+    // The small dialog font its layout was made for: the labels fit beside their fields.
+    QFont small = font();
+    small.setPointSize(kSearchFontPoints);
+    setFont(small);
     CreateControls();
 }
 

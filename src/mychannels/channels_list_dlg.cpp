@@ -18,6 +18,8 @@
 namespace {
 
 constexpr QSize kClientSize{385, 454};
+// Light text, readable on the dark skin.
+constexpr QColor kLabelColour{0xEF, 0xEF, 0xEF};
 constexpr QRect kTipsPlace{17, 12, 264, 20};
 constexpr QPoint kListPlace{10, 40};
 constexpr int kListMargin = 20;       // width: client width less this
@@ -61,7 +63,10 @@ CChannelsListDlg::~CChannelsListDlg() = default;
 
 void CChannelsListDlg::CreateControls() {
     auto* tips = new CTextLabel(this);
-    tips->UseTransparency(true).UseFace(QStringLiteral("Tahoma")).UsePointSize(9);
+    tips->UseTransparency(true)
+        .UseFace(QStringLiteral("Tahoma"))
+        .UsePointSize(9)
+        .UseTextColour(kLabelColour);
     tips->setGeometry(kTipsPlace);
     tips->UseText(kPanelTips);
 
@@ -99,7 +104,10 @@ void CChannelsListDlg::CreateControls() {
 void CChannelsListDlg::CreateDetailLabels() {
     for (size_t i = 0; i < m_details.size(); ++i) {
         auto* label = new CTextLabel(this);
-        label->UseTransparency(true).UseFace(QStringLiteral("Tahoma")).UsePointSize(8);
+        label->UseTransparency(true)
+            .UseFace(QStringLiteral("Tahoma"))
+            .UsePointSize(8)
+            .UseTextColour(kLabelColour);
         label->UseText(kDetailStartTexts[i]);
         m_details[i] = label;
     }
