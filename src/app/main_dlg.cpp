@@ -7,8 +7,10 @@
 #include "app/media_opener.h"
 #include "app/splash_dlg.h"
 #include "browse/quick_browse_dlg.h"
+#include "browse/search_channels_dlg.h"
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/client_db_manager.h"
+#include "mychannels/channels_list_dlg.h"
 #include "mychannels/favourites.h"
 #include "platform/app_identity.h"
 #include "platform/machine_store.h"
@@ -97,6 +99,10 @@ void CMainDlg::BuildPanels() {
     m_pPlayerScreen->show();
     m_pOpener = std::make_unique<CMediaOpener>(*m_pTransport, m_prompt, this);
     BuildQuickBrowse();
+    m_pChannels = std::make_unique<CChannelsListDlg>(*m_pCatalogue, m_prompt, this);
+    m_pChannels->SetPlayHandler(
+        [this](const QString& stationSN) { m_pTransport->PlayStation(stationSN); });
+    m_pTransport->SetSelectionSource([this] { return m_pChannels->GetSelectedStationSN(); });
     SetUpTitleLabel();
 }
 
@@ -159,6 +165,7 @@ void CMainDlg::showEvent(QShowEvent* event) {
 void CMainDlg::OnStartupTimer() {
     setEnabled(false);
     if (m_pCatalogue->LoadLookupTables()) {
+        m_pChannels->ResetToAllChannels();
         m_pQuickBrowse->FillBrowseTree();
         m_pPlayerScreen->CreatePageWindow();
         m_pTransport->StartStatusTimer();
@@ -204,12 +211,47 @@ void CMainDlg::TakeScreenshot() {
 }
 
 void CMainDlg::OnCommand(int commandId) {
-    // The search and My Channels panels and the live update arrive later.
-    if (commandId == kCmdBrowse) {
-        m_pQuickBrowse->ShowQuickBrowse();
-        setEnabled(false);
+    switch (commandId) {
+        case kCmdBrowse:
+            m_pQuickBrowse->ShowQuickBrowse();
+            setEnabled(false);
+            break;
+        case kCmdSearch:
+            RunSearch();
+            break;
+        case kCmdFavourites:
+            ShowChannels(kViewFavourites);
+            break;
+        case kCmdHistory:
+            ShowChannels(kViewHistory);
+            break;
+        case kCmdAllChannels:
+            ShowChannels(kViewAllChannels);
+            break;
+        case kCmdHelp:
+            m_pSettings->OpenFaq();
+            break;
+        default:
+            break;
     }
-    if (commandId == kCmdHelp) m_pSettings->OpenFaq();
+}
+
+void CMainDlg::RunSearch() {
+    CSearchChannelsDlg search(
+        *m_pCatalogue, m_prompt,
+        [this](const QString& sql, const QString& label) {
+            return m_pChannels->BuildStationList(ListKind::CustomQuery, sql, label);
+        },
+        this);
+    if (search.exec() != QDialog::Accepted) return;
+    m_pChannels->setEnabled(true);
+    ShowChannels(kViewAllChannels);
+}
+
+// The panel works like a modal dialog: this window stays disabled until it hides.
+void CMainDlg::ShowChannels(int view) {
+    m_pChannels->ShowView(view);
+    setEnabled(false);
 }
 
 void CMainDlg::SetStatusText(const QString& text) {

@@ -10,6 +10,7 @@
 #include "skin/bk_dialog_st.h"
 
 class CAppSettings;
+class CChannelsListDlg;
 class CClientDBManager;
 class CLauncher;
 class CMachineStore;
@@ -54,6 +55,7 @@ public:
     CSkinButton* Button(int commandId) const;
     CMediaOpener& Opener() { return *m_pOpener; }
     CQuickBrowseDlg* QuickBrowse() const { return m_pQuickBrowse.get(); }
+    CChannelsListDlg* ChannelsPanel() const { return m_pChannels.get(); }
     bool IsStarted() const { return m_bStarted; }
 
 Q_SIGNALS:
@@ -74,6 +76,8 @@ private:
     void AddToDefaultFavourites(const QString& stationSN);
     void OnStartupTimer();
     void OnCommand(int commandId);
+    void RunSearch();
+    void ShowChannels(int view);
     void LayoutPanels();
     void PlaceSplash();
     void RunLaunchRequest();
@@ -87,6 +91,8 @@ private:
     std::unique_ptr<CClientDBManager> m_pCatalogue;
     std::unique_ptr<CMediaOpener> m_pOpener;
     std::unique_ptr<CQuickBrowseDlg> m_pQuickBrowse;  // a window of its own, see its class
+    // A window of its own (not a child), so that it stays usable while this one is disabled.
+    std::unique_ptr<CChannelsListDlg> m_pChannels;
 
     std::vector<CSkinButton*> m_buttons;
     CTextLabel* m_pTitle = nullptr;

@@ -64,3 +64,38 @@ inline constexpr char kQuickBrowsePlay[] = "Play";
 inline constexpr char kQuickBrowseCancel[] = "Cancel";
 inline constexpr char kMenuPlay[] = "Play";
 inline constexpr char kMenuAddToFavourites[] = "Add to My Favorite";
+// The search dialog.
+inline constexpr char kSearchTitle[] = "Search Channels";
+inline constexpr int kSearchFontPoints = 8;
+inline constexpr char kSearchSimpleGroup[] = "Simple Search";
+inline constexpr char kSearchAdvancedGroup[] = "Advanced Search";
+inline constexpr char kSearchNameLabel[] = "Station Name:";
+inline constexpr char kSearchCountryLabel[] = "Country:";
+inline constexpr char kSearchQualityLabel[] = "Quality";
+inline constexpr char kSearchLanguageLabel[] = "Language";
+inline constexpr char kSearchButtonText[] = "Click to search a channel";
+inline constexpr char kSearchCloseText[] = "Close";
+// Quality choices after the blank one; the rank searched for is 6 less the choice's index.
+inline constexpr const char* kQualityNames[] = {"Excellent", "Good", "Normal", "OK", "Poor"};
+inline constexpr int kQualityRankBase = 6;
+inline constexpr char kSearchResultLabel[] = "Search Result";
+inline constexpr char kMsgFillKeyword[] = "Please fill the keyword!";
+inline constexpr char kMsgFillSelections[] = "Please fill in your selections!";
+
+// Search SQL. Typed text goes into the like patterns through SqlLikeText.
+inline constexpr char kSqlSimpleSearchName[] = "select * from station where ( stationname like '*";
+inline constexpr char kSqlSimpleSearchComments[] =
+    "*'  and IsDeleted=FALSE ) or ( UserComments like '*";
+inline constexpr char kSqlSimpleSearchEnd[] = "*'  and IsDeleted=FALSE )";
+inline constexpr char kSqlAdvancedSelect[] = "select * from station where ";
+inline constexpr char kSqlAdvancedNotDeleted[] = "  and IsDeleted=FALSE";
+inline constexpr char kSqlAdvancedName[] = " StationName like '*";
+inline constexpr char kSqlAdvancedNameEnd[] = "*' ";
+inline constexpr char kSqlAdvancedAndQuality[] = " AND QualityRank=";
+inline constexpr char kSqlAdvancedQuality[] = " QualityRank=";
+inline constexpr char kSqlAdvancedAnd[] = " AND ";
+inline constexpr char kSqlAdvancedLanguage[] = " LanguageID=";
+inline constexpr char kSqlAdvancedCountry[] = " CountryID=";
+inline constexpr char kSqlAdvancedTermEnd[] = " ";
+inline constexpr char kSqlAdvancedOpen[] = " ( ";
+inline constexpr char kSqlAdvancedClose[] = " ) ";

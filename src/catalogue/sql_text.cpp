@@ -6,3 +6,17 @@ QString SqlText(const QString& value) {
     quoted.replace(QLatin1Char('\''), QLatin1String("''"));
     return quoted;
 }
+
+QString SqlLikeText(const QString& value) {
+    QString pattern;
+    pattern.reserve(value.size() + 8);
+    for (const QChar c : SqlText(value)) {
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#') ||
+            c == QLatin1Char('[')) {
+            pattern += QLatin1Char('[') + c + QLatin1Char(']');
+        } else {
+            pattern += c;
+        }
+    }
+    return pattern;
+}

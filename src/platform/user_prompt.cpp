@@ -37,6 +37,7 @@ PromptAnswer CMessageBoxPrompt::Show(QWidget* owner, const PromptRequest& reques
     const bool question = request.buttons == PromptButtons::YesNo;
     QMessageBox box(ToQtIcon(request.icon), request.title, request.text,
                     question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);  // station names and typed text are shown as they are
     const int result = box.exec();
     if (!question) return PromptAnswer::Ok;
     return result == QMessageBox::Yes ? PromptAnswer::Yes : PromptAnswer::No;

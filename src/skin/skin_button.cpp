@@ -133,3 +133,13 @@ void CSkinButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange) update();
     QAbstractButton::changeEvent(event);
 }
+
+CSkinButton* AddCommandButton(QWidget* parent, int commandId, const QString& text, int normalId,
+                              int hoverId, int pressedId, QPoint position) {
+    auto* button = new CSkinButton(parent);
+    button->CreateSkinButton(text, kSkinButtonVisible | kSkinButtonTabStop, normalId, hoverId,
+                             pressedId, normalId, QColor(255, 0, 255), parent, commandId);
+    button->move(position);
+    button->SetButtonTip(text, true);
+    return button;
+}

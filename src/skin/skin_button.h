@@ -66,3 +66,8 @@ private:
     bool m_bKeyboardFocus = false;  // reached by Tab: a focus ring is drawn
     QString m_strTip;
 };
+
+// The usual command button of a skinned window: visible, a tab stop, magenta cut out, placed
+// at `position` of `parent`, with `text` as window text and tooltip, disabled image = normal.
+CSkinButton* AddCommandButton(QWidget* parent, int commandId, const QString& text, int normalId,
+                              int hoverId, int pressedId, QPoint position);

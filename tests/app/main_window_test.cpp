@@ -1,17 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include "app/app_texts.h"
 #include "app/main_dlg.h"
 #include "app/splash_dlg.h"
 #include "browse/browse_tree_driver.h"
 #include "browse/quick_browse_dlg.h"
+#include "browse/search_channels_dlg.h"
+#include "mychannels/channels_list_ctrl.h"
+#include "mychannels/channels_list_dlg.h"
 #include "platform/launcher.h"
 #include "platform/machine_store.h"
 #include "platform/user_prompt.h"
+#include "playback/playback_texts.h"
 #include "playback/player_screen_dlg.h"
 #include "playback/transport_bar_dlg.h"
 #include "skin/skin_button.h"
@@ -150,6 +157,72 @@ TEST_F(MainWindowTest, BrowseMenuAddsToTheDefaultFavouritesGroup) {
                                 browse_test::ItemAt(tree, {"By Genre", "News", "France Inter"}),
                                 "Add to My Favorite");
     EXPECT_EQ(catalogue.Count("MyFavourLink"), 1);
+TEST_F(MainWindowTest, StartUpListsAllChannelsAndTheButtonsShowThePanelsViews) {
+    CMainDlg window(prompt, launcher, catalogue.Path());
+    window.show();
+    ASSERT_TRUE(WaitForStart(window));
+    CChannelsListDlg* panel = window.ChannelsPanel();
+    EXPECT_EQ(panel->GetListKind(), ListKind::AllChannels);
+    EXPECT_EQ(panel->List()->GetItemCount(), 4);  // the sample's live stations
+    EXPECT_FALSE(panel->isVisible());
+    const std::pair<int, int> buttons[] = {{kCmdFavourites, kViewFavourites},
+                                           {kCmdHistory, kViewHistory},
+                                           {kCmdAllChannels, kViewAllChannels}};
+    for (const auto& [command, view] : buttons) {
+        window.Button(command)->click();
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_TRUE(panel->isEnabled());
+        EXPECT_EQ(panel->CurrentView(), view);
+        EXPECT_FALSE(window.isEnabled());
+        panel->HidePanel();
+        EXPECT_TRUE(window.isEnabled());
+    }
+    EXPECT_EQ(panel->List()->GetItemCount(), 4);
+}
+
+TEST_F(MainWindowTest, ASearchThatListsStationsShowsThemInThePanel) {
+    CMainDlg window(prompt, launcher, catalogue.Path());
+    window.show();
+    ASSERT_TRUE(WaitForStart(window));
+    QTimer::singleShot(0, [] {
+        auto* search = qobject_cast<CSearchChannelsDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(search, nullptr);
+        QTest::keyClicks(search->KeywordEdit(), "radio");
+        search->Button(kCmdSimpleSearch)->click();
+    });
+    window.Button(kCmdSearch)->click();
+    CChannelsListDlg* panel = window.ChannelsPanel();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(window.isEnabled());
+    EXPECT_EQ(panel->GetListKind(), ListKind::CustomQuery);
+    EXPECT_EQ(panel->CustomLabel(), "Search Result");
+    EXPECT_EQ(panel->List()->GetItemCount(), 2);  // Radio O'Brien, Schön Radio
+    EXPECT_TRUE(prompt.Requests().empty());
+}
+
+TEST_F(MainWindowTest, PlayOnAnIdleBarPlaysThePanelsSelection) {
+    catalogue.Insert("Station", {{{"StationSN", "F1"},
+                                  {"StationName", "Lost file"},
+                                  {"StreamURL", "Z:\\zentavo-f1.wmv"},
+                                  {"PlayerTypeSN", "PT1"},
+                                  {"IsDeleted", 0}}});
+    CMainDlg window(prompt, launcher, catalogue.Path());
+    window.show();
+    ASSERT_TRUE(WaitForStart(window));
+    window.TransportBar()->SetConnectionCheck([] { return true; });
+    window.TransportBar()->Button(kCmdPlay)->click();
+    EXPECT_EQ(prompt.Texts(), QStringList{kMsgSelectChannel});
+
+    CChannelsListDlg* panel = window.ChannelsPanel();
+    for (int i = 0; i < panel->List()->GetItemCount(); ++i) {
+        if (panel->List()->GetItemText(i, kColStationSN) == "F1")
+            panel->List()->SetSelectionMark(i);
+    }
+    prompt.Clear();
+    window.TransportBar()->Button(kCmdPlay)->click();
+    // The selected station's own address was looked up.
+    EXPECT_EQ(prompt.Texts(), QStringList{QString(kMsgLocalFileMissingPrefix) +
+                                          "Z:\\zentavo-f1.wmv" + kMsgLocalFileMissingSuffix});
 }
 
 }  // namespace

@@ -118,4 +118,30 @@ TEST(SqlText, DoublesSingleQuotesOnly) {
     EXPECT_EQ(SqlText(QString()), QString());
 }
 
+TEST(SqlLikeText, TypedTextMatchesItselfAndNothingElse) {
+    struct Case {
+        const char* typed;
+        const char* expectedPattern;
+        const char* lookAlike;  // matched if the typed text were taken as a pattern
+    };
+    const Case cases[] = {
+        {"C*", "C[*]", "Cable"},
+        {"a?c", "a[?]c", "abc"},
+        {"Radio #1", "Radio [#]1", "Radio 11"},
+        {"[a-c]", "[[]a-c]", "b"},
+        {"50%_off", "50%_off", "50% off"},
+        {"O'Brien", "O''Brien", "O'brian"},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        const QString pattern = SqlLikeText(typed);
+        EXPECT_EQ(pattern, QString::fromUtf8(c.expectedPattern));
+        // The pattern as the engine reads it, once the quotes are undone.
+        const CJetLikePattern like(QLatin1Char('*') + QString(pattern).replace("''", "'") +
+                                   QLatin1Char('*'));
+        EXPECT_TRUE(like.Matches(QStringLiteral("x ") + typed + QStringLiteral(" y"))) << c.typed;
+        EXPECT_FALSE(like.Matches(QString::fromUtf8(c.lookAlike))) << c.typed;
+    }
+}
+
 }  // namespace

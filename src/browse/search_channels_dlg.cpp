@@ -1,0 +1,167 @@
+#include "browse/search_channels_dlg.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "browse/browse_texts.h"
+#include "catalogue/client_db_manager.h"
+#include "catalogue/sql_text.h"
+#include "platform/user_prompt.h"
+#include "skin/skin_button.h"
+#include "skin/skin_resource_ids.h"
+#include "skin/wait_cursor.h"
+
+namespace {
+
+// A rectangle in dialog units of the reference font, in pixels.
+constexpr QRect Dlu(int x, int y, int w, int h) {
+    return {x * 6 / 4, y * 13 / 8, w * 6 / 4, h * 13 / 8};
+}
+
+// The id of the cached entry a list's selected index stands for (index 0 is the blank one).
+qint32 IdOfChoice(const IdNameTable* table, int index) {
+    return table->ids[static_cast<size_t>(index - 1)];
+}
+
+void FillChoices(QComboBox* box, const IdNameTable* table) {
+    box->addItem(QString());
+    if (!table) return;
+    for (const QString& name : table->names) box->addItem(name);
+}
+
+// One term of the advanced condition, joined to what came before it.
+void AppendTerm(QString& clause, const QString& joined, const QString& alone) {
+    clause = clause.isEmpty() ? alone : clause + joined;
+}
+
+}  // namespace
+
+CSearchChannelsDlg::CSearchChannelsDlg(CClientDBManager& catalogue, CUserPrompt& prompt,
+                                       ListBuilder listBuilder, QWidget* parent)
+    : QDialog(parent),
+      m_catalogue(catalogue),
+      m_prompt(prompt),
+      m_listBuilder(std::move(listBuilder)) {
+    setWindowTitle(kSearchTitle);
+    setFixedSize(Dlu(0, 0, 224, 202).size());
+    // The small dialog font its layout was made for: the labels fit beside their fields.
+    QFont small = font();
+    small.setPointSize(kSearchFontPoints);
+    setFont(small);
+    CreateControls();
+}
+
+void CSearchChannelsDlg::CreateControls() {
+    (new QGroupBox(kSearchSimpleGroup, this))->setGeometry(Dlu(17, 5, 184, 51));
+    m_pKeyword = new QLineEdit(this);
+    m_pKeyword->setGeometry(Dlu(27, 26, 113, 12));
+
+    (new QGroupBox(kSearchAdvancedGroup, this))->setGeometry(Dlu(17, 64, 184, 110));
+    (new QLabel(kSearchNameLabel, this))->setGeometry(Dlu(24, 82, 46, 12));
+    m_pName = new QLineEdit(this);
+    m_pName->setGeometry(Dlu(75, 82, 114, 12));
+    (new QLabel(kSearchCountryLabel, this))->setGeometry(Dlu(24, 103, 46, 12));
+    m_pCountry = new QComboBox(this);
+    m_pCountry->setGeometry(Dlu(75, 103, 114, 12));
+    (new QLabel(kSearchQualityLabel, this))->setGeometry(Dlu(24, 122, 46, 12));
+    m_pQuality = new QComboBox(this);
+    m_pQuality->setGeometry(Dlu(75, 122, 114, 12));
+    (new QLabel(kSearchLanguageLabel, this))->setGeometry(Dlu(24, 139, 46, 12));
+    m_pLanguage = new QComboBox(this);
+    m_pLanguage->setGeometry(Dlu(75, 139, 114, 12));
+
+    m_pQuality->addItem(QString());
+    for (const char* quality : kQualityNames) m_pQuality->addItem(quality);
+    FillChoices(m_pLanguage, m_catalogue.GetLanguages());
+    FillChoices(m_pCountry, m_catalogue.GetCountries());
+
+    m_pSimple = AddCommandButton(this, kCmdSimpleSearch, kSearchButtonText, kBmpSearchButtonNormal,
+                                 kBmpSearchButtonHover, kBmpSearchButtonPressed, {230, 46});
+    m_pAdvanced =
+        AddCommandButton(this, kCmdAdvancedSearch, kSearchButtonText, kBmpSearchButtonNormal,
+                         kBmpSearchButtonHover, kBmpSearchButtonPressed, {230, 260});
+    m_pClose = AddCommandButton(this, kCmdCloseSearch, kSearchCloseText, kBmpCloseButtonNormal,
+                                kBmpCloseButtonHover, kBmpCloseButtonPressed, {230, 300});
+    for (CSkinButton* button : {m_pSimple, m_pAdvanced, m_pClose}) {
+        connect(button, &CSkinButton::Command, this, &CSearchChannelsDlg::OnCommand);
+    }
+}
+
+CSkinButton* CSearchChannelsDlg::Button(int commandId) const {
+    for (CSkinButton* button : {m_pSimple, m_pAdvanced, m_pClose}) {
+        if (button->CommandId() == commandId) return button;
+    }
+    return nullptr;
+}
+
+QString CSearchChannelsDlg::BuildSimpleSearchSql() const {
+    const QString keyword = m_pKeyword->text();
+    if (keyword.isEmpty()) return {};
+    const QString pattern = SqlLikeText(keyword);
+    return kSqlSimpleSearchName + pattern + kSqlSimpleSearchComments + pattern +
+           kSqlSimpleSearchEnd;
+}
+
+QString CSearchChannelsDlg::BuildAdvancedWhere() const {
+    QString clause;
+    if (!m_pName->text().isEmpty()) {
+        clause = kSqlAdvancedName + SqlLikeText(m_pName->text()) + kSqlAdvancedNameEnd;
+    }
+    if (const int quality = m_pQuality->currentIndex(); quality > 0) {
+        const QString rank = IntToString(kQualityRankBase - quality) + kSqlAdvancedTermEnd;
+        AppendTerm(clause, kSqlAdvancedAndQuality + rank, kSqlAdvancedQuality + rank);
+    }
+    if (const int language = m_pLanguage->currentIndex(); language > 0) {
+        const QString term = kSqlAdvancedLanguage +
+                             IntToString(IdOfChoice(m_catalogue.GetLanguages(), language)) +
+                             kSqlAdvancedTermEnd;
+        AppendTerm(clause, kSqlAdvancedAnd + term, term);
+    }
+    if (const int country = m_pCountry->currentIndex(); country > 0) {
+        const QString term = kSqlAdvancedCountry +
+                             IntToString(IdOfChoice(m_catalogue.GetCountries(), country)) +
+                             kSqlAdvancedTermEnd;
+        AppendTerm(clause, kSqlAdvancedAnd + term, term);
+    }
+    if (clause.isEmpty()) return {};
+    return kSqlAdvancedOpen + clause + kSqlAdvancedClose;
+}
+
+void CSearchChannelsDlg::OnCommand(int commandId) {
+    switch (commandId) {
+        case kCmdSimpleSearch: {
+            const QString sql = BuildSimpleSearchSql();
+            if (sql.isEmpty()) {
+                m_prompt.Tell(this, kMsgFillKeyword);
+            } else {
+                Search(sql);
+            }
+            break;
+        }
+        case kCmdAdvancedSearch: {
+            const QString where = BuildAdvancedWhere();
+            if (where.isEmpty()) {
+                m_prompt.Tell(this, kMsgFillSelections);
+            } else {
+                Search(kSqlAdvancedSelect + where + kSqlAdvancedNotDeleted);
+            }
+            break;
+        }
+        case kCmdCloseSearch:
+            reject();
+            break;
+        default:
+            break;
+    }
+}
+
+void CSearchChannelsDlg::Search(const QString& sql) {
+    bool listed = false;
+    {
+        const CWaitCursor wait;
+        listed = m_listBuilder && m_listBuilder(sql, kSearchResultLabel);
+    }
+    if (listed) done(QDialog::Accepted);
+}

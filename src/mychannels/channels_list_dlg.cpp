@@ -1,0 +1,315 @@
+#include "mychannels/channels_list_dlg.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QWindow>
+
+#include "browse/browse_texts.h"
+#include "catalogue/client_db_manager.h"
+#include "mychannels/channels_list_ctrl.h"
+#include "mychannels/mychannels_texts.h"
+#include "platform/user_prompt.h"
+#include "skin/list_constants.h"
+#include "skin/skin_button.h"
+#include "skin/skin_resource_ids.h"
+#include "skin/text_label.h"
+#include "skin/wait_cursor.h"
+
+namespace {
+
+constexpr QSize kClientSize{385, 454};
+// Light text, readable on the dark skin.
+constexpr QColor kLabelColour{0xEF, 0xEF, 0xEF};
+constexpr QRect kTipsPlace{17, 12, 264, 20};
+constexpr QPoint kListPlace{10, 40};
+constexpr int kListMargin = 20;       // width: client width less this
+constexpr int kListBottomRoom = 204;  // height: client height less this (details and buttons)
+constexpr int kDetailsRoom = 149;     // the details frame's top above the bottom edge
+constexpr int kButtonsRoom = 34;      // the buttons' top above the bottom edge
+constexpr QRect kDetailsFrame{10, 0, 365, 100};  // top set from the bottom edge
+
+// Detail labels, placed relative to the details frame's top.
+constexpr QRect kDetailPlaces[] = {{18, 12, 170, 15},
+                                   {190, 12, 184, 15},
+                                   {18, 27, 170, 15},
+                                   {190, 27, 184, 15},
+                                   {18, 42, 355, 55}};
+
+// The texts the labels start with, and the texts closing the panel leaves in them.
+const char* const kDetailStartTexts[] = {kDetailLanguage, kDetailCountry, kDetailCategory,
+                                         kTypeDetailStart, kDetailDescription};
+const char* const kDetailClosedTexts[] = {kDetailLanguage, kDetailCountry, kDetailCategory,
+                                          kDetailType, kDetailDescription};
+
+}  // namespace
+
+CChannelsListDlg::CChannelsListDlg(CClientDBManager& catalogue, CUserPrompt& prompt,
+                                   QWidget* mainWindow)
+    // No parent: a panel shown while the main window is disabled must stay enabled.
+    : CBkDialogST(kTemplateId, nullptr),
+      m_pMainWindow(mainWindow),
+      m_prompt(prompt),
+      m_stationDetails(catalogue),
+      m_builder(catalogue, prompt, this),
+      m_actions(catalogue, prompt, this) {
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(kPanelTitle);
+    SetBackgroundBitmap(kBmpMainBackground);
+    CreateControls();
+    resize(kClientSize);
+}
+
+CChannelsListDlg::~CChannelsListDlg() = default;
+
+void CChannelsListDlg::CreateControls() {
+    auto* tips = new CTextLabel(this);
+    tips->UseTransparency(true)
+        .UseFace(QStringLiteral("Tahoma"))
+        .UsePointSize(9)
+        .UseTextColour(kLabelColour);
+    tips->setGeometry(kTipsPlace);
+    tips->UseText(kPanelTips);
+
+    m_pList = new CChannelsListCtrl(*this, this);
+    m_pList->move(kListPlace);
+    m_pList->SetExtendedStyle(kListExGridLines | kListExFullRowSelect | kListExUnderlineHot);
+    m_pList->SetExtendedStyle(m_pList->GetExtendedStyle() | kListExHeaderDragDrop);
+    m_pList->InsertColumn(kColStationSN, kColumnSN, Qt::AlignLeft, 0);
+    m_pList->InsertColumn(kColStationName, kColumnStationName, Qt::AlignLeft, 120);
+    m_pList->InsertColumn(kColBandwidth, kColumnBandwidth, Qt::AlignLeft, 72);
+    m_pList->InsertColumn(kColCountry, kColumnCountry, Qt::AlignRight, 72);
+    m_pList->GetHeaderCtrl()->ShowColumn(kColStationSN, false);
+    m_pList->SetDblClickAction(kDblClickPlayStation);
+    connect(m_pList, &CSkinListCtrl::ColumnClicked, this, &CChannelsListDlg::OnColumnClicked);
+    connect(m_pList, &CSkinListCtrl::PlayStationRequested, this,
+            [this](int, const QString& stationSN) {
+                HidePanel();
+                PlayStation(stationSN);
+            });
+
+    m_pDetailsFrame = new QGroupBox(this);
+    CreateDetailLabels();
+
+    m_pAddFavourite = AddButton(kCmdAddFavourite, kButtonAddFavourite, kBmpAddFavouriteNormal,
+                                kBmpAddFavouriteHover, kBmpAddFavouritePressed, 10);
+    m_pRemoveFavourite =
+        AddButton(kCmdRemoveFavourite, kButtonRemoveFavourite, kBmpRemoveFavouriteNormal,
+                  kBmpRemoveFavouriteHover, kBmpRemoveFavouritePressed, 10);
+    m_pRemoveHistory = AddButton(kCmdRemoveHistory, kButtonRemoveHistory, kBmpRemoveHistoryNormal,
+                                 kBmpRemoveHistoryHover, kBmpRemoveHistoryPressed, 135);
+    m_pRemoveFavourite->hide();
+    m_pRemoveHistory->hide();
+}
+
+void CChannelsListDlg::CreateDetailLabels() {
+    for (size_t i = 0; i < m_details.size(); ++i) {
+        auto* label = new CTextLabel(this);
+        label->UseTransparency(true)
+            .UseFace(QStringLiteral("Tahoma"))
+            .UsePointSize(8)
+            .UseTextColour(kLabelColour);
+        label->UseText(kDetailStartTexts[i]);
+        m_details[i] = label;
+    }
+}
+
+CSkinButton* CChannelsListDlg::AddButton(int commandId, const char* text, int normal, int hover,
+                                         int pressed, int x) {
+    CSkinButton* button = AddCommandButton(this, commandId, text, normal, hover, pressed,
+                                           {x, kClientSize.height() - kButtonsRoom});
+    connect(button, &CSkinButton::Command, this, &CChannelsListDlg::OnCommand);
+    return button;
+}
+
+CSkinButton* CChannelsListDlg::Button(int commandId) const {
+    for (CSkinButton* button : {m_pAddFavourite, m_pRemoveFavourite, m_pRemoveHistory}) {
+        if (button->CommandId() == commandId) return button;
+    }
+    return nullptr;
+}
+
+void CChannelsListDlg::resizeEvent(QResizeEvent* event) {
+    CBkDialogST::resizeEvent(event);
+    const int w = width();
+    const int h = height();
+    m_pList->resize(w - kListMargin, h - kListBottomRoom);
+    // The details and the buttons stay under the list, at the bottom edge.
+    const int detailsTop = h - kDetailsRoom;
+    m_pDetailsFrame->setGeometry(kDetailsFrame.translated(0, detailsTop));
+    for (size_t i = 0; i < m_details.size(); ++i) {
+        m_details[i]->setGeometry(kDetailPlaces[i].translated(0, detailsTop));
+    }
+    for (CSkinButton* button : {m_pAddFavourite, m_pRemoveFavourite, m_pRemoveHistory}) {
+        button->move(button->x(), h - kButtonsRoom);
+    }
+}
+
+void CChannelsListDlg::ShowView(int view) {
+    if (view == kViewFavourites || view == kViewHistory) {
+        m_nRequestedView = view;
+        ApplyView();
+    } else if (view == kViewAllChannels) {
+        if (m_nListKind == ListKind::Favourites || m_nListKind == ListKind::History) {
+            m_nRequestedView = view;
+            ApplyView();
+        } else {
+            // All channels or a search result just built stay; the buttons are those of
+            // the list shown.
+            m_nCurrentView = view;
+            ShowButtons(view);
+        }
+    }
+    CentreOverMainWindow();
+    show();
+    // Stacked above the main window, as a dialog of it would be.
+    if (m_pMainWindow && windowHandle() && m_pMainWindow->windowHandle()) {
+        windowHandle()->setTransientParent(m_pMainWindow->windowHandle());
+    }
+    raise();
+    activateWindow();
+}
+
+void CChannelsListDlg::ResetToAllChannels() {
+    m_nRequestedView = kViewAllChannels;
+    ApplyView();
+}
+
+void CChannelsListDlg::ApplyView() {
+    m_nCurrentView = m_nRequestedView;
+    const CWaitCursor wait;
+    if (m_nCurrentView != kViewAllChannels) ClearList();
+    switch (m_nCurrentView) {
+        case kViewAllChannels:
+            BuildStationList(ListKind::AllChannels, {}, {});
+            break;
+        case kViewFavourites:
+            BuildStationList(ListKind::Favourites, {}, {});
+            break;
+        case kViewHistory:
+            BuildStationList(ListKind::History, {}, {});
+            break;
+        default:
+            break;
+    }
+    ShowButtons(m_nCurrentView);
+}
+
+void CChannelsListDlg::ShowButtons(int view) {
+    m_pAddFavourite->setVisible(view != kViewFavourites);
+    m_pRemoveFavourite->setVisible(view == kViewFavourites);
+    m_pRemoveHistory->setVisible(view == kViewHistory);
+}
+
+void CChannelsListDlg::CentreOverMainWindow() {
+    if (!m_pMainWindow) return;
+    const QRect main = m_pMainWindow->frameGeometry();
+    const QRect panel = frameGeometry();
+    move(main.left() + (main.width() - panel.width()) / 2,
+         main.top() + (main.height() - panel.height()) / 2);
+}
+
+void CChannelsListDlg::HidePanel() {
+    if (m_pMainWindow) m_pMainWindow->setEnabled(true);
+    hide();
+}
+
+void CChannelsListDlg::closeEvent(QCloseEvent* event) {
+    for (size_t i = 0; i < m_details.size(); ++i) {
+        m_details[i]->UseText(kDetailClosedTexts[i] + QStringLiteral(" "));
+    }
+    event->ignore();  // hidden, not closed: the list and its kind stay for the next showing
+    HidePanel();
+}
+
+QString CChannelsListDlg::GetSelectedStationSN() const {
+    const int nItem = m_pList->GetSelectionMark();
+    return nItem < 0 ? QString() : m_pList->GetItemText(nItem, kColStationSN);
+}
+
+void CChannelsListDlg::ClearList() {
+    m_pList->DeleteAllItems();
+}
+
+void CChannelsListDlg::FillList(const QList<QStringList>& rows) {
+    m_pList->SetRedraw(false);
+    m_pList->AppendItems(rows);
+    m_pList->SetRedraw(true);
+}
+
+bool CChannelsListDlg::BuildStationList(ListKind kind, const QString& query, const QString& label) {
+    if (kind != ListKind::CustomQuery) ClearList();
+    bool listed = false;
+    if (const std::optional<QString> stationQuery = m_builder.StationQuery(kind, query)) {
+        const std::optional<QList<QStringList>> rows = m_builder.ReadRows(*stationQuery);
+        if (!rows) return false;
+        if (!rows->isEmpty()) {
+            if (kind == ListKind::CustomQuery) ClearList();
+            FillList(*rows);
+            listed = true;
+        }
+    }
+    if (kind == ListKind::CustomQuery) {
+        if (!listed) {
+            m_prompt.Tell(this, kMsgNoMatch);
+            return false;
+        }
+        m_strCustomQuery = query;
+        m_strCustomLabel = label;
+    }
+    m_nListKind = kind;
+    return true;
+}
+
+void CChannelsListDlg::RemoveSelectedStation() {
+    const int nItem = m_pList->GetSelectionMark();
+    if (nItem < 0) return;
+    if (m_actions.Remove(m_nListKind, m_pList->GetItemText(nItem, kColStationSN),
+                         m_pList->GetItemText(nItem, kColStationName))) {
+        m_pList->DeleteItem(nItem);
+    }
+}
+
+void CChannelsListDlg::ShowStationDetails() {
+    const QString stationSN = GetSelectedStationSN();
+    if (stationSN.isEmpty()) return;
+    StationDetailTexts texts{m_details[0]->text(), m_details[1]->text(), m_details[2]->text(),
+                             m_details[3]->text(), m_details[4]->text()};
+    if (!m_stationDetails.Fill(stationSN, texts)) return;
+    const QString* values[] = {&texts.language, &texts.country, &texts.category, &texts.type,
+                               &texts.description};
+    for (size_t i = 0; i < m_details.size(); ++i) m_details[i]->UseText(*values[i]);
+}
+
+void CChannelsListDlg::PlayStation(const QString& stationSN) {
+    if (m_play) m_play(stationSN);
+}
+
+void CChannelsListDlg::OnColumnClicked(int column) {
+    m_pList->SortByColumn(column, column == kColBandwidth ? kSortInteger : kSortText);
+}
+
+void CChannelsListDlg::OnCommand(int commandId) {
+    const QString stationSN = GetSelectedStationSN();
+    switch (commandId) {
+        case kCmdAddFavourite:
+            if (stationSN.isEmpty()) {
+                m_prompt.Tell(this, kMsgSelectToAdd);
+            } else {
+                const int nItem = m_pList->GetSelectionMark();
+                m_actions.AddToFavourites(m_actions.DefaultFavourGroup().value_or(0), stationSN,
+                                          m_pList->GetItemText(nItem, kColStationName));
+            }
+            break;
+        case kCmdRemoveFavourite:
+        case kCmdRemoveHistory:
+            if (stationSN.isEmpty()) {
+                m_prompt.Tell(this, commandId == kCmdRemoveFavourite ? kMsgSelectToRemoveFavourite
+                                                                     : kMsgSelectToRemoveHistory);
+            } else {
+                RemoveSelectedStation();
+            }
+            break;
+        default:
+            break;
+    }
+}

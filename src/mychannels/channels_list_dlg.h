@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+#include "browse/station_details.h"
+#include "mychannels/station_actions.h"
+#include "mychannels/station_list_builder.h"
+#include "skin/bk_dialog_st.h"
+
+class CChannelsListCtrl;
+class CClientDBManager;
+class CSkinButton;
+class CTextLabel;
+class CUserPrompt;
+
+// Commands of the panel's buttons.
+inline constexpr int kCmdAddFavourite = 12216;
+inline constexpr int kCmdRemoveFavourite = 12217;
+inline constexpr int kCmdRemoveHistory = 12218;
+
+// The views the main window asks for.
+inline constexpr int kViewAllChannels = 0;
+inline constexpr int kViewFavourites = 1;
+inline constexpr int kViewHistory = 2;
+
+// "Channels List", the program's one station list: all channels, the favourites, the history
+// or a search result, the details of the clicked station, and adding, removing and playing.
+//
+// It is a window of its own beside the main window, which is disabled while the panel is up
+// and enabled again by HidePanel: it works like a modal dialog without a modal loop.
+class CChannelsListDlg : public CBkDialogST {
+    Q_OBJECT
+
+public:
+    static constexpr int kTemplateId = 163;
+
+    CChannelsListDlg(CClientDBManager& catalogue, CUserPrompt& prompt, QWidget* mainWindow);
+    ~CChannelsListDlg() override;
+
+    // Who plays a station chosen here (double click, the menu's play item).
+    void SetPlayHandler(std::function<void(const QString&)> play) { m_play = std::move(play); }
+
+    // Shows the panel centred over the main window with view 0 (all channels, or the search
+    // result just built), 1 (favourites) or 2 (history).
+    void ShowView(int view);
+    // After the catalogue was (re)loaded: the all-channels list.
+    void ResetToAllChannels();
+    // Enables the main window and hides the panel.
+    void HidePanel();
+    // The code of the selected station, or empty.
+    QString GetSelectedStationSN() const;
+
+    // Fills the list with the stations of the kind (CustomQuery: of `query`, kept with
+    // `label`). True when it was filled; a CustomQuery that lists nothing is told and leaves
+    // the list as it was.
+    bool BuildStationList(ListKind kind, const QString& query, const QString& label);
+    // Removes or deletes the selected station as the list's kind calls for, after asking.
+    void RemoveSelectedStation();
+    // The detail labels describe the selected station.
+    void ShowStationDetails();
+    void PlayStation(const QString& stationSN);
+    void OnCommand(int commandId);
+
+    ListKind GetListKind() const { return m_nListKind; }
+    int CurrentView() const { return m_nCurrentView; }
+    const QString& CustomQuery() const { return m_strCustomQuery; }
+    const QString& CustomLabel() const { return m_strCustomLabel; }
+    CChannelsListCtrl* List() const { return m_pList; }
+    CSkinButton* Button(int commandId) const;
+    // The five detail labels: language, country, category, type, description.
+    CTextLabel* DetailLabel(int index) const { return m_details.at(index); }
+    CStationActions& Actions() { return m_actions; }
+
+protected:
+    // Enter and Escape neither close nor hide the panel.
+    void accept() override {}
+    void reject() override {}
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateDetailLabels();
+    CSkinButton* AddButton(int commandId, const char* text, int normal, int hover, int pressed,
+                           int x);
+    void ApplyView();
+    void ShowButtons(int view);
+    void ClearList();
+    void FillList(const QList<QStringList>& rows);
+    void CentreOverMainWindow();
+    void OnColumnClicked(int column);
+
+    QWidget* m_pMainWindow;
+    CUserPrompt& m_prompt;
+    CStationDetails m_stationDetails;
+    CStationListBuilder m_builder;
+    CStationActions m_actions;
+    std::function<void(const QString&)> m_play;
+
+    int m_nRequestedView = 0;
+    int m_nCurrentView = 0;
+    ListKind m_nListKind = ListKind::CustomQuery;
+    QString m_strCustomQuery;
+    QString m_strCustomLabel;
+
+    CChannelsListCtrl* m_pList = nullptr;
+    QWidget* m_pDetailsFrame = nullptr;
+    std::array<CTextLabel*, 5> m_details{};
+    CSkinButton* m_pAddFavourite = nullptr;
+    CSkinButton* m_pRemoveFavourite = nullptr;
+    CSkinButton* m_pRemoveHistory = nullptr;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class CClientDBManager;
+class CUserPrompt;
+class QWidget;
+
+// The kind of rows the My Channels panel holds; views are 0, 1 and 2 of the same numbering.
+enum class ListKind : int { CustomQuery = -1, AllChannels = 0, Favourites = 1, History = 2 };
+
+// The list's columns, in order.
+enum StationListColumn : int { kColStationSN = 0, kColStationName, kColBandwidth, kColCountry };
+
+// Turns a list kind into the station query and the query into list rows: code, name,
+// bandwidth text and country name per station. Tells the user (owner's boxes) what fails.
+class CStationListBuilder {
+public:
+    CStationListBuilder(CClientDBManager& catalogue, CUserPrompt& prompt, QWidget* owner)
+        : m_catalogue(catalogue), m_prompt(prompt), m_owner(owner) {}
+
+    // The station query for the kind (the given query for CustomQuery), or nothing when the
+    // list has no stations: no favourite links, no history before today, or those tables
+    // cannot be read.
+    std::optional<QString> StationQuery(ListKind kind, const QString& customQuery);
+
+    // The rows the query yields, in the engine's order, or nothing when it cannot be run or
+    // read (the user has been told).
+    std::optional<QList<QStringList>> ReadRows(const QString& query);
+
+    // The condition naming each code once, in first-seen order: " stationsn in ('a','b') ".
+    // One list of any length: a chain of "or" terms stops working at about a thousand.
+    static QString StationCondition(const QStringList& codes);
+    // "300Kbps"; empty for 0.
+    static QString BandwidthText(qint32 bandwidth);
+
+private:
+    std::optional<QStringList> FavouriteCodes();
+    static QString StationsNamed(const QStringList& codes);
+
+    CClientDBManager& m_catalogue;
+    CUserPrompt& m_prompt;
+    QWidget* m_owner;
+};

@@ -1,0 +1,424 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <set>
+
+#include "catalogue/catalogue_settings.h"
+#include "catalogue/client_db_manager.h"
+#include "mychannels/channels_list_ctrl.h"
+#include "mychannels/channels_list_dlg.h"
+#include "platform/user_prompt.h"
+#include "skin/skin_button.h"
+#include "skin/text_label.h"
+#include "support/catalogue_fixture.h"
+
+namespace {
+
+const QDateTime kYesterday = QDateTime::currentDateTime().addDays(-1);
+
+// The codes of the listed rows, in no particular order (the engine's order is not fixed).
+std::set<QString> ListedCodes(const CChannelsListDlg& panel) {
+    std::set<QString> codes;
+    for (int i = 0; i < panel.List()->GetItemCount(); ++i) {
+        codes.insert(panel.List()->GetItemText(i, kColStationSN));
+    }
+    return codes;
+}
+
+int RowOf(const CChannelsListDlg& panel, const QString& code) {
+    for (int i = 0; i < panel.List()->GetItemCount(); ++i) {
+        if (panel.List()->GetItemText(i, kColStationSN) == code) return i;
+    }
+    return -1;
+}
+
+class ChannelsListTest : public ::testing::Test {
+protected:
+    ChannelsListTest() {
+        m_catalogue.FillSample();
+        // No bandwidth and a country the cache does not know.
+        m_catalogue.Insert("Station", {{{"StationSN", "S6"},
+                                        {"StationName", "Rock & Roll FM"},
+                                        {"CountryID", 42},
+                                        {"Bandwidth", 0},
+                                        {"IsDeleted", 0}}});
+        m_db.LoadLookupTables();
+        m_prompt.Clear();
+    }
+
+    void Play(const char* stationSN, const QDateTime& when) {
+        m_catalogue.Insert("History", {{{"StationSN", stationSN}, {"StartTime", when}}});
+    }
+    void Link(int favourSN, const char* stationSN) {
+        m_catalogue.Insert("MyFavourLink", {{{"FavourSN", favourSN}, {"StationSN", stationSN}}});
+    }
+    bool IsDeleted(const char* stationSN) {
+        auto station = m_db.OpenRecordset(
+            TableCode::Station,
+            QStringLiteral("select * from station where stationsn='%1' and isdeleted=TRUE")
+                .arg(stationSN));
+        return station && !station->IsEOF();
+    }
+    void Select(const QString& code) { m_panel.List()->SetSelectionMark(RowOf(m_panel, code)); }
+    QPoint RowCentre(const QString& code) {
+        const int row = RowOf(m_panel, code);
+        return m_panel.List()->visualRect(m_panel.List()->GetListModel()->index(row, 1)).center();
+    }
+
+    CPromptRecorder m_prompt;
+    CTempCatalogue m_catalogue;
+    CClientDBManager m_db{m_catalogue.Path(), CataloguePassword(), m_prompt};
+    QWidget m_main;
+    CChannelsListDlg m_panel{m_db, m_prompt, &m_main};
+};
+
+TEST(StationListBuilderTest, ConditionNamesEachCodeOnceAndBandwidthReadsAsKbps) {
+    EXPECT_EQ(CStationListBuilder::StationCondition({"S1", "S2", "S1", "O'x"}),
+              QStringLiteral(" stationsn in ('S1','S2','O''x') "));
+    EXPECT_EQ(CStationListBuilder::BandwidthText(300), QStringLiteral("300Kbps"));
+    EXPECT_EQ(CStationListBuilder::BandwidthText(0), QString());
+}
+
+TEST_F(ChannelsListTest, AllChannelsListsEveryLiveStationWithItsColumns) {
+    m_panel.ResetToAllChannels();
+    EXPECT_EQ(ListedCodes(m_panel), (std::set<QString>{"S1", "S2", "S3", "S5", "S6"}));
+    EXPECT_EQ(m_panel.GetListKind(), ListKind::AllChannels);
+    CSkinListCtrl* list = m_panel.List();
+    EXPECT_EQ(list->GetColumnWidth(kColStationSN), 0);
+    EXPECT_EQ(list->GetListModel()->GetColumnHeading(kColStationName), "Station Name");
+    const int s1 = RowOf(m_panel, "S1");
+    EXPECT_EQ(list->GetItemText(s1, kColStationName), "France Inter");
+    EXPECT_EQ(list->GetItemText(s1, kColBandwidth), "128Kbps");
+    EXPECT_EQ(list->GetItemText(s1, kColCountry), "France");
+    const int s6 = RowOf(m_panel, "S6");
+    EXPECT_EQ(list->GetItemText(s6, kColBandwidth), "");
+    EXPECT_EQ(list->GetItemText(s6, kColCountry), "");
+    EXPECT_TRUE(m_prompt.Requests().empty());
+}
+
+TEST_F(ChannelsListTest, EachViewShowsItsButtonsAndTheAllChannelsViewKeepsASearchResult) {
+    struct Case {
+        int view;
+        bool add, removeFavourite, removeHistory;
+    };
+    const Case cases[] = {{1, false, true, false}, {2, true, false, true}, {0, true, false, false}};
+    for (const Case& c : cases) {
+        m_panel.ShowView(c.view);
+        EXPECT_TRUE(m_panel.isVisible());
+        EXPECT_EQ(m_panel.CurrentView(), c.view);
+        EXPECT_EQ(!m_panel.Button(kCmdAddFavourite)->isHidden(), c.add) << c.view;
+        EXPECT_EQ(!m_panel.Button(kCmdRemoveFavourite)->isHidden(), c.removeFavourite) << c.view;
+        EXPECT_EQ(!m_panel.Button(kCmdRemoveHistory)->isHidden(), c.removeHistory) << c.view;
+    }
+    // After the favourites the all-channels view rebuilds; after a search it keeps the result.
+    EXPECT_EQ(m_panel.GetListKind(), ListKind::AllChannels);
+    const QString search = "select * from station where stationsn='S2'";
+    ASSERT_TRUE(m_panel.BuildStationList(ListKind::CustomQuery, search, "Search Result"));
+    m_panel.ShowView(0);
+    EXPECT_EQ(ListedCodes(m_panel), std::set<QString>{"S2"});
+    EXPECT_EQ(m_panel.CustomQuery(), search);
+    EXPECT_EQ(m_panel.CustomLabel(), "Search Result");
+}
+
+TEST_F(ChannelsListTest, ASearchWithoutMatchIsToldAndKeepsTheList) {
+    m_panel.ResetToAllChannels();
+    EXPECT_FALSE(m_panel.BuildStationList(
+        ListKind::CustomQuery, "select * from station where stationsn='none'", "Search Result"));
+    EXPECT_EQ(m_prompt.Texts(), QStringList{"Not found matched records, please try again!"});
+    EXPECT_EQ(ListedCodes(m_panel).size(), 5u);
+    EXPECT_EQ(m_panel.GetListKind(), ListKind::AllChannels);
+}
+
+TEST_F(ChannelsListTest, FavouritesListEachLinkedLiveStationOnce) {
+    m_panel.ShowView(1);
+    EXPECT_TRUE(ListedCodes(m_panel).empty());
+    Link(5, "S1");
+    Link(0, "S1");
+    Link(5, "S4");  // deleted
+    Link(5, "S2");
+    m_panel.ShowView(1);
+    EXPECT_EQ(ListedCodes(m_panel), (std::set<QString>{"S1", "S2"}));
+    EXPECT_TRUE(m_prompt.Requests().empty());
+}
+
+TEST_F(ChannelsListTest, HistoryListsStationsPlayedBeforeTodayOnce) {
+    Play("S2", kYesterday);
+    Play("S2", kYesterday.addDays(-2));
+    Play("S4", kYesterday);  // deleted
+    Play("S3", QDateTime::currentDateTime());
+    m_panel.ShowView(2);
+    EXPECT_EQ(ListedCodes(m_panel), std::set<QString>{"S2"});
+    EXPECT_EQ(m_panel.GetListKind(), ListKind::History);
+    EXPECT_TRUE(m_prompt.Requests().empty());
+}
+
+TEST_F(ChannelsListTest, LongHistoryAndFavouritesListsWork) {
+    // More distinct stations than an "or" chain can hold, each played several times.
+    constexpr int kStations = 1500;
+    std::vector<CTempCatalogue::Row> stations, plays, links;
+    for (int i = 0; i < kStations; ++i) {
+        const QString code = QStringLiteral("L%1").arg(i);
+        stations.push_back({{"StationSN", code}, {"StationName", code}, {"IsDeleted", 0}});
+        links.push_back({{"FavourSN", 5}, {"StationSN", code}});
+    }
+    for (int i = 0; i < 5000; ++i) {
+        plays.push_back({{"StationSN", QStringLiteral("L%1").arg(i % kStations)},
+                         {"StartTime", kYesterday.addSecs(-i)}});
+    }
+    m_catalogue.Insert("Station", stations);
+    m_catalogue.Insert("History", plays);
+    m_catalogue.Insert("MyFavourLink", links);
+    m_panel.ShowView(2);
+    EXPECT_EQ(m_panel.List()->GetItemCount(), kStations);
+    m_panel.ShowView(1);
+    EXPECT_EQ(m_panel.List()->GetItemCount(), kStations);
+    EXPECT_TRUE(m_prompt.Requests().empty()) << m_prompt.Texts().join('\n').toStdString();
+}
+
+TEST_F(ChannelsListTest, RemovingFromTheHistoryDeletesItsPlaysAfterAsking) {
+    Play("S2", kYesterday);
+    Play("S2", kYesterday.addDays(-1));
+    Play("S1", kYesterday);
+    m_panel.ShowView(2);
+    Select("S2");
+    m_prompt.QueueAnswer(PromptAnswer::No);
+    m_panel.Button(kCmdRemoveHistory)->click();
+    EXPECT_EQ(m_catalogue.Count("History"), 3);
+    m_panel.Button(kCmdRemoveHistory)->click();
+    EXPECT_EQ(m_prompt.Texts().last(),
+              "Are you sure you want to remove station Radio O'Brien from history record?");
+    EXPECT_EQ(m_catalogue.Count("History"), 1);
+    EXPECT_EQ(ListedCodes(m_panel), std::set<QString>{"S1"});
+}
+
+TEST_F(ChannelsListTest, RemovingAFavouriteDeletesItsLinksAndKeepsTheStation) {
+    Link(5, "S1");
+    Link(0, "S1");
+    Link(5, "S2");
+    m_panel.ShowView(1);
+    Select("S1");
+    m_panel.Button(kCmdRemoveFavourite)->click();
+    EXPECT_EQ(m_prompt.Texts(), QStringList{"Are you sure you want to remove station France "
+                                            "Inter from My Favorite Channels?"});
+    EXPECT_EQ(ListedCodes(m_panel), std::set<QString>{"S2"});
+    EXPECT_EQ(m_catalogue.Count("MyFavourLink"), 1);
+    EXPECT_FALSE(IsDeleted("S1"));
+    m_panel.ShowView(0);
+    EXPECT_EQ(ListedCodes(m_panel).count("S1"), 1u);
+}
+
+TEST_F(ChannelsListTest, DeletingFromAllChannelsOnlyDropsTheRow) {
+    m_panel.ResetToAllChannels();
+    const QByteArray before = FileBytes(m_catalogue.Path());
+    Select("S5");
+    m_panel.RemoveSelectedStation();
+    EXPECT_EQ(m_prompt.Texts(),
+              QStringList{"Are you sure you want to delete station Schön Radio?"});
+    EXPECT_EQ(ListedCodes(m_panel).count("S5"), 0u);
+    EXPECT_EQ(FileBytes(m_catalogue.Path()), before);
+    m_panel.ResetToAllChannels();
+    EXPECT_EQ(ListedCodes(m_panel).count("S5"), 1u);
+}
+
+TEST_F(ChannelsListTest, DeletingFromASearchResultMarksTheStationDeletedOnlyWhenItIsThere) {
+    const QString search = "select * from station where stationsn in ('S2', 'S3')";
+    ASSERT_TRUE(m_panel.BuildStationList(ListKind::CustomQuery, search, "Search Result"));
+    Select("S2");
+    m_panel.RemoveSelectedStation();
+    EXPECT_TRUE(IsDeleted("S2"));
+    EXPECT_EQ(ListedCodes(m_panel), std::set<QString>{"S3"});
+
+    // Deleted meanwhile by someone else: told, the row stays, nothing is edited.
+    m_catalogue.Execute("UPDATE Station SET IsDeleted=1 WHERE StationSN='S3'");
+    const QByteArray before = FileBytes(m_catalogue.Path());
+    Select("S3");
+    m_prompt.Clear();
+    m_panel.RemoveSelectedStation();
+    EXPECT_EQ(m_prompt.Texts(), (QStringList{"Are you sure you want to delete station TÉLÉ Québec?",
+                                             "Not found this station record in Database!"}));
+    EXPECT_EQ(ListedCodes(m_panel), std::set<QString>{"S3"});
+    EXPECT_EQ(FileBytes(m_catalogue.Path()), before);
+}
+
+TEST_F(ChannelsListTest, ButtonsWithoutASelectionAskForOne) {
+    m_panel.ShowView(2);
+    m_panel.ShowView(1);
+    struct Case {
+        int command;
+        const char* text;
+    };
+    const Case cases[] = {
+        {kCmdAddFavourite, "Please select a station to add to My Favorite!"},
+        {kCmdRemoveFavourite, "Please select a station to remove from My Favorite!"},
+        {kCmdRemoveHistory, "Please select a station to remove from My History!"},
+    };
+    for (const Case& c : cases) {
+        m_prompt.Clear();
+        m_panel.OnCommand(c.command);
+        EXPECT_EQ(m_prompt.Texts(), QStringList{c.text});
+    }
+}
+
+TEST_F(ChannelsListTest, AddingTheSelectedStationUsesTheDefaultGroupOrGroupZero) {
+    m_panel.ResetToAllChannels();
+    Select("S6");
+    m_panel.Button(kCmdAddFavourite)->click();
+    m_panel.Button(kCmdAddFavourite)->click();
+    EXPECT_EQ(m_prompt.Texts(),
+              (QStringList{"Succeed to add channel Rock & Roll FM to My Favorite!",
+                           "Channel Rock & Roll FM is already inside My Favorite!"}));
+    m_catalogue.Execute("DELETE FROM MyFavour");
+    m_panel.Button(kCmdAddFavourite)->click();
+    EXPECT_EQ(m_catalogue.Count("MyFavourLink"), 2);  // under group 5, then under group 0
+}
+
+TEST_F(ChannelsListTest, PressingAStationShowsItsDetails) {
+    m_panel.ResetToAllChannels();
+    m_panel.show();
+    EXPECT_EQ(m_panel.DetailLabel(3)->text(), "Channel Type");
+    QTest::mouseClick(m_panel.List()->viewport(), Qt::LeftButton, {}, RowCentre("S1"));
+    EXPECT_EQ(m_panel.GetSelectedStationSN(), "S1");
+    const QStringList expected{"Language: French", "Country: France", "Category: News",
+                               "Type: General", "Description: Les infos"};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(m_panel.DetailLabel(i)->text(), expected[i]);
+}
+
+TEST_F(ChannelsListTest, EnterAndEscapeAreSwallowedAndTheCloseBoxHidesAndResets) {
+    m_main.setEnabled(false);
+    m_panel.ShowView(0);
+    QTest::keyClick(&m_panel, Qt::Key_Escape);
+    QTest::keyClick(&m_panel, Qt::Key_Return);
+    EXPECT_TRUE(m_panel.isVisible());
+    m_panel.close();
+    EXPECT_FALSE(m_panel.isVisible());
+    EXPECT_TRUE(m_main.isEnabled());
+    EXPECT_EQ(m_panel.DetailLabel(0)->text(), "Language: ");
+    EXPECT_EQ(m_panel.DetailLabel(4)->text(), "Description: ");
+}
+
+TEST_F(ChannelsListTest, DoubleClickHidesThePanelAndPlaysTheRow) {
+    QStringList played;
+    m_panel.SetPlayHandler([&](const QString& code) {
+        EXPECT_FALSE(m_panel.isVisible());
+        played << code;
+    });
+    m_main.setEnabled(false);
+    m_panel.ShowView(0);
+    m_panel.ResetToAllChannels();
+    QTest::mouseDClick(m_panel.List()->viewport(), Qt::LeftButton, {}, RowCentre("S3"));
+    EXPECT_EQ(played, QStringList{"S3"});
+    EXPECT_TRUE(m_main.isEnabled());
+}
+
+TEST_F(ChannelsListTest, SortingByBandwidthComparesNumbers) {
+    m_catalogue.Execute("UPDATE Station SET Bandwidth=1000 WHERE StationSN='S1'");
+    m_catalogue.Execute("UPDATE Station SET Bandwidth=64 WHERE StationSN='S2'");
+    m_panel.ResetToAllChannels();
+    m_panel.show();
+    m_panel.List()->ColumnClicked(kColBandwidth);
+    QStringList order;
+    for (int i = 0; i < m_panel.List()->GetItemCount(); ++i) {
+        order << m_panel.List()->GetItemText(i, kColBandwidth);
+    }
+    EXPECT_EQ(order, (QStringList{"", "64Kbps", "128Kbps", "128Kbps", "1000Kbps"}));
+}
+
+// Right-clicks at `pos` in the list; `pick` runs on the menu that opens (if one does).
+void RightClick(CChannelsListDlg& panel, const QPoint& pos, std::function<void(QMenu*)> pick) {
+    QTimer::singleShot(0, [pick] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        pick(menu);
+        if (menu) menu->close();
+    });
+    QTest::mouseClick(panel.List()->viewport(), Qt::RightButton, {}, pos);
+    QApplication::processEvents();
+}
+
+QStringList Texts(const QMenu* menu) {
+    QStringList texts;
+    for (const QAction* action : menu->actions()) texts << action->text();
+    return texts;
+}
+
+// Chooses the item of the command as a user does: highlight it, press Enter.
+void Choose(QMenu* menu, int command) {
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator() && action->data().toInt() == command) {
+            menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+            return;
+        }
+    }
+    FAIL() << "no menu item for command " << command;
+}
+
+TEST_F(ChannelsListTest, TheStationMenuReadsAsTheListsKindAndActs) {
+    Play("S6", kYesterday);
+    m_panel.ShowView(2);
+    QStringList shown;
+    RightClick(m_panel, RowCentre("S6"), [&](QMenu* menu) {
+        ASSERT_NE(menu, nullptr);
+        shown = Texts(menu);
+        Choose(menu, kMenuCmdRemove);
+    });
+    EXPECT_EQ(shown, (QStringList{"Play Rock && Roll FM", "",
+                                  "Add Rock && Roll FM to My Favorite Channels", "",
+                                  "Remove Rock && Roll FM from Hisotry Channels"}));
+    EXPECT_EQ(m_prompt.Texts(), QStringList{"Are you sure you want to remove station Rock & "
+                                            "Roll FM from history record?"});
+    EXPECT_EQ(m_catalogue.Count("History"), 0);
+
+    struct Case {
+        int view;
+        const char* last;
+    };
+    const Case cases[] = {{1, "Remove Radio O'Brien from My Favorite Channels"},
+                          {0, "Delete Radio O'Brien"}};
+    Link(5, "S2");
+    for (const Case& c : cases) {
+        m_panel.ShowView(c.view);
+        RightClick(m_panel, RowCentre("S2"), [&](QMenu* menu) {
+            ASSERT_NE(menu, nullptr);
+            shown = Texts(menu);
+        });
+        EXPECT_EQ(shown.last(), c.last);
+    }
+}
+
+TEST_F(ChannelsListTest, TheMenusPlayHidesThePanelFirstAndAddWithoutAGroupDoesNothing) {
+    QStringList played;
+    m_panel.SetPlayHandler([&](const QString& code) {
+        EXPECT_TRUE(m_main.isEnabled());
+        played << code;
+    });
+    m_main.setEnabled(false);
+    m_panel.ShowView(0);
+    m_panel.ResetToAllChannels();
+    m_catalogue.Execute("DELETE FROM MyFavour");
+    RightClick(m_panel, RowCentre("S1"), [](QMenu* menu) { Choose(menu, kMenuCmdAddFavourite); });
+    EXPECT_EQ(m_catalogue.Count("MyFavourLink"), 0);
+    EXPECT_TRUE(m_prompt.Requests().empty());
+    RightClick(m_panel, RowCentre("S1"), [](QMenu* menu) { Choose(menu, kMenuCmdPlay); });
+    EXPECT_EQ(played, QStringList{"S1"});
+    EXPECT_FALSE(m_panel.isVisible());
+}
+
+TEST_F(ChannelsListTest, ARightClickOnEmptySpaceOpensNothingAndKeepsTheSelection) {
+    m_panel.ShowView(0);
+    m_panel.ResetToAllChannels();
+    Select("S2");
+    bool opened = true;
+    const QPoint below(20, m_panel.List()->viewport()->height() - 3);
+    ASSERT_EQ(m_panel.List()->HitTest(below), -1);
+    RightClick(m_panel, below, [&](QMenu* menu) { opened = menu != nullptr; });
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(m_panel.GetSelectedStationSN(), "S2");
+}
+
+}  // namespace
