@@ -1,19 +1,20 @@
 // Time from Open to the playing state in a player host, for a local .wmv and the same file
-// over HTTP on 127.0.0.1, against the mpv command-line player showing its first frame of the
-// same file (--frames=1, the whole process), when that program is installed.
+// over HTTP on 127.0.0.1, against a bare libmpv client in the same process doing the same
+// work (load the file, first frame, playback starts), with a reused and with a new instance.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
+
+#include <mpv/client.h>
 
 #include <clocale>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "player/wmp_viewer.h"
 #include "support/test_environment.h"
@@ -53,48 +54,52 @@ void Record(const benchmark::State& state, const std::string& key, double totalM
     if (state.iterations() > 0) g_meanMs[key] = totalMs / static_cast<double>(state.iterations());
 }
 
+// Times `play` (true once the clip plays) in every iteration; `after` runs untimed after it.
+template <typename Play, typename After>
+void TimePlays(benchmark::State& state, const std::string& key, Play&& play, After&& after) {
+    double totalMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        if (!play()) {
+            state.SkipWithError("the clip never reached the playing state");
+            return;
+        }
+        const double ms = clock.nsecsElapsed() / 1e6;
+        state.SetIterationTime(ms / 1000);
+        totalMs += ms;
+        after();
+    }
+    Record(state, key, totalMs);
+}
+
 void OpenToPlaying(benchmark::State& state, bool overHttp) {
     PlayerHostLinks links;
     links.engine = Headless();
     CWMPViewer host(nullptr, links);
     const QString source = overHttp ? HttpWmv() : LocalWmv();
-    double totalMs = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        host.Open(source, !overHttp);
-        if (!WaitForPlaying(host)) {
-            state.SkipWithError("the host never reached the playing state");
-            return;
-        }
-        const double ms = clock.nsecsElapsed() / 1e6;
-        state.SetIterationTime(ms / 1000);
-        totalMs += ms;
-        host.Stop();
-    }
-    Record(state, overHttp ? "host-http" : "host-local", totalMs);
+    TimePlays(
+        state, overHttp ? "host-http" : "host-local",
+        [&] {
+            host.Open(source, !overHttp);
+            return WaitForPlaying(host);
+        },
+        [&] { host.Stop(); });
 }
 
-// The same with a new host (and so a new engine instance) each time, closer to what the
-// command-line player pays for starting.
+// The same with a new host (and so a new engine instance) each time.
 void BM_NewHostOpenToPlaying_LocalWmv(benchmark::State& state) {
     PlayerHostLinks links;
     links.engine = Headless();
-    double totalMs = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        auto host = std::make_unique<CWMPViewer>(nullptr, links);
-        host->Open(LocalWmv(), true);
-        if (!WaitForPlaying(*host)) {
-            state.SkipWithError("the host never reached the playing state");
-            return;
-        }
-        const double ms = clock.nsecsElapsed() / 1e6;
-        state.SetIterationTime(ms / 1000);
-        totalMs += ms;
-    }
-    Record(state, "new-host-local", totalMs);
+    std::unique_ptr<CWMPViewer> host;
+    TimePlays(
+        state, "new-host-local",
+        [&] {
+            host = std::make_unique<CWMPViewer>(nullptr, links);
+            host->Open(LocalWmv(), true);
+            return WaitForPlaying(*host);
+        },
+        [&] { host.reset(); });
 }
 
 void BM_OpenToPlaying_LocalWmv(benchmark::State& state) {
@@ -104,55 +109,98 @@ void BM_OpenToPlaying_HttpWmv(benchmark::State& state) {
     OpenToPlaying(state, true);
 }
 
-void MpvCliFirstFrame(benchmark::State& state, bool overHttp) {
-    const QString mpv = QStandardPaths::findExecutable("mpv");
-    if (mpv.isEmpty()) {
-        state.SkipWithError("the mpv command-line player is not installed");
-        return;
+// The floor: a bare libmpv client in this process doing the same work with the same
+// options the engine sets that matter here (no config, no scripts, no ytdl, no picture or
+// sound): load the file and wait until its first frame is decoded and playback starts.
+class CBareClient {
+public:
+    CBareClient() : m_handle(mpv_create()) {
+        if (m_handle == nullptr) return;
+        for (const auto& [name, value] :
+             {std::pair{"config", "no"}, std::pair{"load-scripts", "no"}, std::pair{"ytdl", "no"},
+              std::pair{"terminal", "no"}, std::pair{"idle", "yes"}, std::pair{"vo", "null"},
+              std::pair{"ao", "null"}})
+            mpv_set_option_string(m_handle, name, value);
+        if (mpv_initialize(m_handle) < 0) {
+            mpv_terminate_destroy(m_handle);
+            m_handle = nullptr;
+        }
     }
-    const QString source = overHttp ? HttpWmv() : LocalWmv();
-    double totalMs = 0;
-    for (auto _ : state) {
-        QProcess process;
+    ~CBareClient() {
+        if (m_handle != nullptr) mpv_terminate_destroy(m_handle);
+    }
+    CBareClient(const CBareClient&) = delete;
+    CBareClient& operator=(const CBareClient&) = delete;
+
+    // Loads the source and waits for playback to start; false on failure or after 10 s.
+    bool PlayToFirstFrame(const QString& source) {
+        if (m_handle == nullptr) return false;
+        const QByteArray utf8 = source.toUtf8();
+        const char* command[] = {"loadfile", utf8.constData(), nullptr};
+        if (mpv_command(m_handle, command) < 0) return false;
         QElapsedTimer clock;
         clock.start();
-        process.start(mpv, {"--no-config", "--really-quiet", "--vo=null", "--ao=null", "--ytdl=no",
-                            "--frames=1", source});
-        // The HTTP server runs on this thread: keep its events going while mpv reads.
-        while (!process.waitForFinished(1)) {
+        while (clock.elapsed() < 10000) {
+            // The HTTP server runs on this thread: keep its events going while mpv reads.
             QApplication::processEvents(QEventLoop::AllEvents, 1);
-            if (process.state() == QProcess::NotRunning) break;
+            const mpv_event* event = mpv_wait_event(m_handle, 0.001);
+            if (event->event_id == MPV_EVENT_PLAYBACK_RESTART) return true;
+            if (event->event_id == MPV_EVENT_END_FILE) {
+                const auto* end = static_cast<const mpv_event_end_file*>(event->data);
+                if (end->reason == MPV_END_FILE_REASON_ERROR) return false;
+            }
         }
-        const double ms = clock.nsecsElapsed() / 1e6;
-        if (process.exitCode() != 0) {
-            state.SkipWithError("mpv failed on the clip");
-            return;
-        }
-        state.SetIterationTime(ms / 1000);
-        totalMs += ms;
+        return false;
     }
-    Record(state, overHttp ? "cli-http" : "cli-local", totalMs);
+    void Stop() {
+        const char* command[] = {"stop", nullptr};
+        mpv_command(m_handle, command);
+    }
+
+private:
+    mpv_handle* m_handle;
+};
+
+void BareClientFirstFrame(benchmark::State& state, bool overHttp) {
+    CBareClient client;
+    const QString source = overHttp ? HttpWmv() : LocalWmv();
+    TimePlays(
+        state, overHttp ? "bare-http" : "bare-local",
+        [&] { return client.PlayToFirstFrame(source); }, [&] { client.Stop(); });
 }
 
-void BM_MpvCliFirstFrame_LocalWmv(benchmark::State& state) {
-    MpvCliFirstFrame(state, false);
+void BM_BareClientFirstFrame_LocalWmv(benchmark::State& state) {
+    BareClientFirstFrame(state, false);
 }
-void BM_MpvCliFirstFrame_HttpWmv(benchmark::State& state) {
-    MpvCliFirstFrame(state, true);
+void BM_BareClientFirstFrame_HttpWmv(benchmark::State& state) {
+    BareClientFirstFrame(state, true);
+}
+
+// Create, initialise, load, first frame: what a new host pays too.
+void BM_NewBareClientFirstFrame_LocalWmv(benchmark::State& state) {
+    std::unique_ptr<CBareClient> client;
+    TimePlays(
+        state, "new-bare-local",
+        [&] {
+            client = std::make_unique<CBareClient>();
+            return client->PlayToFirstFrame(LocalWmv());
+        },
+        [&] { client.reset(); });
 }
 
 BENCHMARK(BM_OpenToPlaying_LocalWmv)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenToPlaying_HttpWmv)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewHostOpenToPlaying_LocalWmv)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MpvCliFirstFrame_LocalWmv)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MpvCliFirstFrame_HttpWmv)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareClientFirstFrame_LocalWmv)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareClientFirstFrame_HttpWmv)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewBareClientFirstFrame_LocalWmv)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void PrintRatio(const char* label, const std::string& engine, const std::string& cli) {
+void PrintRatio(const char* label, const std::string& engine, const std::string& bare) {
     const auto e = g_meanMs.find(engine);
-    const auto c = g_meanMs.find(cli);
+    const auto c = g_meanMs.find(bare);
     if (e == g_meanMs.end() || c == g_meanMs.end() || c->second <= 0) return;
-    std::printf("%s: host %.2f ms, mpv CLI %.2f ms, ratio host/CLI %.3f\n", label, e->second,
-                c->second, e->second / c->second);
+    std::printf("%s: host %.2f ms, bare libmpv client %.2f ms, ratio host/bare %.3f\n", label,
+                e->second, c->second, e->second / c->second);
 }
 
 }  // namespace
@@ -171,8 +219,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    PrintRatio("local .wmv", "host-local", "cli-local");
-    PrintRatio("HTTP .wmv", "host-http", "cli-http");
-    PrintRatio("local .wmv, new host each time", "new-host-local", "cli-local");
+    PrintRatio("local .wmv", "host-local", "bare-local");
+    PrintRatio("HTTP .wmv", "host-http", "bare-http");
+    PrintRatio("local .wmv, new host each time", "new-host-local", "new-bare-local");
     return 0;
 }

@@ -4,6 +4,8 @@
 
 namespace {
 
+constexpr int kMaxScreenshotDelaySeconds = 3600;
+
 LaunchRequest::Target Classify(const QString& text) {
     if (text.contains(QLatin1String("://"))) return LaunchRequest::Target::Address;
     if (text.contains('/') || QFileInfo(text).isFile()) return LaunchRequest::Target::File;
@@ -22,8 +24,12 @@ std::optional<LaunchRequest> ParseCommandLine(const QStringList& arguments, QStr
         } else if (argument == QLatin1String("--after") && hasValue) {
             bool ok = false;
             const double seconds = arguments[++i].toDouble(&ok);
-            if (!ok || seconds < 0) {
-                *errorText = "--after needs a number of seconds, not \"" + arguments[i] + "\"";
+            // Also refuses nan and inf: no comparison with them is true.
+            if (!ok || !(seconds >= 0 && seconds <= kMaxScreenshotDelaySeconds)) {
+                *errorText =
+                    QStringLiteral("--after needs a number of seconds from 0 to %1, not \"")
+                        .arg(kMaxScreenshotDelaySeconds) +
+                    arguments[i] + "\"";
                 return std::nullopt;
             }
             request.screenshotAfterMs = static_cast<int>(seconds * 1000);

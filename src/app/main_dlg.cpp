@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 
 #include "app/app_texts.h"
 #include "app/media_opener.h"
@@ -282,6 +283,15 @@ void CMainDlg::resizeEvent(QResizeEvent* event) {
 void CMainDlg::LayoutPanels() {
     if (m_pPlayerScreen) m_pPlayerScreen->setGeometry(105, 46, width() - 115, height() - 86);
     if (m_pTransport) m_pTransport->setGeometry(105, height() - 35, 300, 35);
+}
+
+void CMainDlg::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers() == Qt::NoModifier) {
+        accept();
+        return;
+    }
+    CBkDialogST::keyPressEvent(event);
 }
 
 void CMainDlg::closeEvent(QCloseEvent* event) {

@@ -67,6 +67,8 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Enter ends the window's loop at once, as Escape does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildPanels();

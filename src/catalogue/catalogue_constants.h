@@ -7,6 +7,15 @@ inline constexpr char kConnectPasswordPrefix[] = ";PWD=";
 inline constexpr char kPasswordEnvironmentVariable[] = "ZENTAVO_CATALOGUE_PASSWORD";
 inline constexpr char kErrorNotificationTitle[] = "Error Notification";
 
+// Engine adapter failures of its own (%1: the catalogue file).
+inline constexpr char kMsgCatalogueEmpty[] =
+    "The catalogue file '%1' is empty or damaged; it was left as it is.";
+inline constexpr char kMsgStatementEmpty[] = "The SQL statement is empty.";
+inline constexpr char kMsgStatementRefused[] =
+    "Not authorized: a query may not change the catalogue's settings or attach other files.";
+inline constexpr char kMsgOneStatementOnly[] =
+    "Only one SQL statement can be run at a time; remove what follows the first one.";
+
 // OpenTable's query: the table's name goes between the brackets.
 inline constexpr char kSelectTablePrefix[] = "SELECT * FROM [";
 inline constexpr char kSelectTableSuffix[] = "]";

@@ -47,8 +47,9 @@ bool CClientDBManager::ShowingErrors(Action&& action) {
 
 bool CClientDBManager::OpenDatabase() {
     if (m_database.IsOpen()) return true;
-    return ShowingErrors(
+    m_bOpenFailed = !ShowingErrors(
         [&] { m_database.Open(m_strPath, false, false, CatalogueConnectText(m_strPassword)); });
+    return !m_bOpenFailed;
 }
 
 bool CClientDBManager::CloseDatabase() {

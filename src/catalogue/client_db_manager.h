@@ -82,6 +82,8 @@ public:
 
     // True when the file is open (already, or now); an error is shown.
     bool OpenDatabase();
+    // True when the last attempt to open the file failed (and the user was told).
+    bool OpenFailed() const { return m_bOpenFailed; }
     // True when the file is closed (already, or now); an error is shown.
     bool CloseDatabase();
     // Opens `recordset` on "SELECT * FROM [" + table + "]"; an error is shown.
@@ -125,4 +127,5 @@ private:
     std::unique_ptr<BannerTable> m_pBanners;
     std::unique_ptr<ModeTypeTable> m_pModeTypes;
     qint32 m_nAutoUpdateFreq = 0;
+    bool m_bOpenFailed = false;
 };

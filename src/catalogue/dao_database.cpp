@@ -3,7 +3,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cctype>
 
+#include "catalogue/catalogue_constants.h"
 #include "catalogue/dao_exception.h"
 #include "catalogue/dao_recordset.h"
 #include "catalogue/engine_connection.h"
@@ -85,6 +87,19 @@ sqlite3* OpenKeyed(const QString& path, int flags, const QString& connect) {
     return db;
 }
 
+// Prepares the first statement of text; tail, when given, receives where the rest begins.
+sqlite3_stmt* PrepareText(sqlite3* db, const QByteArray& text, const char** tail) {
+    sqlite3_stmt* statement = nullptr;
+    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement, tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        if (rc == SQLITE_AUTH) throw CDaoException(QString::fromLatin1(kMsgStatementRefused), rc);
+        ThrowEngineError(db, rc);
+    }
+    if (statement == nullptr) throw CDaoException(QString::fromLatin1(kMsgStatementEmpty));
+    return statement;
+}
+
 }  // namespace
 
 void CEngineConnection::Register(CDaoRecordset* recordset) {
@@ -111,13 +126,57 @@ void ThrowEngineError(sqlite3* db, int code) {
 
 sqlite3_stmt* PrepareStatement(sqlite3* db, const QString& sql) {
     const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* statement = nullptr;
-    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        ThrowEngineError(db, rc);
+    return PrepareText(db, text, nullptr);
+}
+
+namespace {
+
+int RefuseSettingsAndFiles(void*, int action, const char*, const char*, const char*, const char*) {
+    switch (action) {
+        case SQLITE_PRAGMA:
+        case SQLITE_ATTACH:
+        case SQLITE_DETACH:
+            return SQLITE_DENY;
+        default:
+            return SQLITE_OK;
     }
-    if (statement == nullptr) throw CDaoException(QStringLiteral("The SQL statement is empty."));
+}
+
+// Installs the authorizer for as long as it lives.
+class CQueryAuthorizer {
+public:
+    explicit CQueryAuthorizer(sqlite3* db) : m_db(db) {
+        sqlite3_set_authorizer(m_db, &RefuseSettingsAndFiles, nullptr);
+    }
+    ~CQueryAuthorizer() { sqlite3_set_authorizer(m_db, nullptr, nullptr); }
+    CQueryAuthorizer(const CQueryAuthorizer&) = delete;
+    CQueryAuthorizer& operator=(const CQueryAuthorizer&) = delete;
+
+private:
+    sqlite3* m_db;
+};
+
+bool OnlySeparatorsIn(const char* from, const char* end) {
+    for (; from < end; ++from) {
+        if (*from != ';' && !std::isspace(static_cast<unsigned char>(*from))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+sqlite3_stmt* PrepareQuery(sqlite3* db, const QString& sql) {
+    const QByteArray text = sql.toUtf8();
+    const char* tail = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    {
+        const CQueryAuthorizer authorizer(db);
+        statement = PrepareText(db, text, &tail);
+    }
+    if (!OnlySeparatorsIn(tail, text.constData() + text.size())) {
+        sqlite3_finalize(statement);
+        throw CDaoException(QString::fromLatin1(kMsgOneStatementOnly));
+    }
     return statement;
 }
 
@@ -140,6 +199,12 @@ CDaoDatabase::~CDaoDatabase() {
 void CDaoDatabase::Open(const QString& path, bool exclusive, bool readOnly,
                         const QString& connect) {
     if (IsOpen()) Close();
+    // The engine takes a zero-length file for a new, empty database; the catalogue is never
+    // new, so such a file is damaged (and must not be written to).
+    const QFileInfo file(path);
+    if (file.isFile() && file.size() == 0) {
+        throw CDaoException(QString::fromLatin1(kMsgCatalogueEmpty).arg(path));
+    }
     const int flags =
         (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     sqlite3* db = OpenKeyed(path, flags, connect);

@@ -76,14 +76,12 @@ void CDaoRecordset::Open(const QString& sql) {
     bool withRowId = !translated.table.isEmpty() && IsPlainTable(db, translated.table);
     if (withRowId) {
         try {
-            m_pStatement =
-                std::make_unique<Statement>(PrepareStatement(db, translated.sqlWithRowId));
+            m_pStatement = std::make_unique<Statement>(PrepareQuery(db, translated.sqlWithRowId));
         } catch (const CDaoException&) {
             withRowId = false;  // a view or a table without row ids: read-only
         }
     }
-    if (!withRowId)
-        m_pStatement = std::make_unique<Statement>(PrepareStatement(db, translated.sql));
+    if (!withRowId) m_pStatement = std::make_unique<Statement>(PrepareQuery(db, translated.sql));
     sqlite3_stmt* statement = m_pStatement->handle;
     if (!sqlite3_stmt_readonly(statement)) {
         m_pStatement.reset();  // never run: a recordset only reads what a SELECT yields

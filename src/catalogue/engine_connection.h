@@ -28,5 +28,10 @@ struct CEngineConnection {
 // Prepares Jet-free SQL text (already translated) on the connection.
 sqlite3_stmt* PrepareStatement(sqlite3* db, const QString& sql);
 
+// Prepares a recordset's query: one statement, nothing after it, and no PRAGMA, ATTACH or
+// DETACH (the engine carries some of them out while preparing, before the statement could be
+// checked: "PRAGMA rekey" would re-key the file).
+sqlite3_stmt* PrepareQuery(sqlite3* db, const QString& sql);
+
 // Installs Jet's like() on a connection.
 void RegisterJetFunctions(sqlite3* db);

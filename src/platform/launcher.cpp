@@ -1,40 +1,24 @@
 #include "platform/launcher.h"
 
 #include <QDesktopServices>
-#include <QObject>
 #include <QProcess>
 #include <QStandardPaths>
-
-namespace {
-
-// How long xdg-open may take to report whether it found a program. It normally hands the
-// target over and exits at once; one that keeps running is left to finish on its own.
-constexpr int kXdgOpenVerdictMs = 3000;
-
-}  // namespace
 
 bool CDesktopLauncher::Open(const QUrl& target) {
     if (!target.isValid() || target.isEmpty()) return false;
     const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (xdgOpen.isEmpty()) return QDesktopServices::openUrl(target);
 
-    auto* process = new QProcess;
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
+    // Started on its own and not waited for: the window goes on at once, whatever xdg-open
+    // and the program it starts do next.
+    QProcess process;
+    process.setProgram(xdgOpen);
     // The URL is one argument of its own: nothing in it reaches a shell.
-    process->start(xdgOpen, {target.toString(QUrl::FullyEncoded)});
-    if (!process->waitForStarted()) {
-        delete process;
-        return false;
-    }
-    if (!process->waitForFinished(kXdgOpenVerdictMs)) {
-        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-        return true;
-    }
-    const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-    delete process;
-    return opened;
+    process.setArguments({target.toString(QUrl::FullyEncoded)});
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    return process.startDetached();
 }
 
 std::optional<int> RunProgramAndWait(const QString& program, const QStringList& arguments,

@@ -18,8 +18,8 @@ public:
     virtual bool Open(const QUrl& target) = 0;
 };
 
-// The desktop's own association: xdg-open when installed (its exit status tells whether a
-// program was found), otherwise Qt's desktop services (portal or detected browser).
+// The desktop's own association: xdg-open when installed, started detached (Open fails only
+// when it cannot be started), otherwise Qt's desktop services (portal or detected browser).
 class CDesktopLauncher final : public CLauncher {
 public:
     bool Open(const QUrl& target) override;

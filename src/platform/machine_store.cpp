@@ -165,12 +165,11 @@ RegStatus CMachineKey::SetValue(const QString& name, RegType type, const QByteAr
         const QString folded = CMachineStore::Fold(name);
         for (RegFileValue& value : key.values) {
             if (CMachineStore::Fold(value.name) == folded) {
-                value.type = type;
-                value.data = stored;
+                value = RegFileValue{value.name, type, stored, {}};
                 return RegStatus::Success;
             }
         }
-        key.values.push_back({name, type, stored});
+        key.values.push_back({name, type, stored, {}});
         return RegStatus::Success;
     });
 }
@@ -327,6 +326,7 @@ void CMachineStore::Refresh(bool lockHeld) {
         m_writesBlocked = errno != ENOENT;
         m_keys.clear();
         m_keys.emplace(QString(), RegFileKey{});
+        m_foreignKeys.clear();
         m_stamp.reset();
         return;
     }
@@ -360,6 +360,7 @@ void CMachineStore::Refresh(bool lockHeld) {
         }
         m_keys.clear();
         m_keys.emplace(QString(), RegFileKey{});
+        m_foreignKeys.clear();
         m_stamp.reset();
         const QString aside = m_filePath + QStringLiteral(".damaged-") +
                               QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss-zzz");
@@ -374,9 +375,13 @@ void CMachineStore::Refresh(bool lockHeld) {
     }
     KeyMap keys;
     keys.emplace(QString(), RegFileKey{});
+    std::vector<RegFileKey> foreignKeys;
     for (const RegFileKey& fileKey : *parsed) {
         const auto normalized = NormalizePath(fileKey.path);
-        if (!normalized) continue;  // a key name we could not have written: skip it
+        if (!normalized) {
+            foreignKeys.push_back(fileKey);
+            continue;
+        }
         RegFileKey& key = AddKeyWithParents(keys, *normalized);
         for (const RegFileValue& value : fileKey.values) {
             auto same = std::find_if(key.values.begin(), key.values.end(), [&](const auto& v) {
@@ -389,6 +394,7 @@ void CMachineStore::Refresh(bool lockHeld) {
         }
     }
     m_keys = std::move(keys);
+    m_foreignKeys = std::move(foreignKeys);
     m_stamp = stamp;
     m_writesBlocked = false;
 }
@@ -415,12 +421,13 @@ RegStatus CMachineStore::Modify(const std::function<RegStatus(KeyMap&)>& change)
     return RegStatus::Success;
 }
 
-bool CMachineStore::WriteFile(const KeyMap& keys) {
+bool CMachineStore::WriteFile(const KeyMap& keys) const {
     std::vector<RegFileKey> ordered;
     for (const auto& [folded, key] : keys) {
         if (folded.isEmpty() && key.values.empty()) continue;  // the bare root needs no section
         ordered.push_back(key);
     }
+    ordered.insert(ordered.end(), m_foreignKeys.begin(), m_foreignKeys.end());
     const QByteArray text = FormatRegFile(ordered);
 
     QByteArray tempPath = QFile::encodeName(m_filePath) + ".tmp-XXXXXX";

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "platform/machine_store_file.h"
 
@@ -130,7 +131,7 @@ private:
     void Refresh(bool lockHeld = false);
     // A locked read-modify-write of the file; the in-memory keys change only on success.
     RegStatus Modify(const std::function<RegStatus(KeyMap&)>& change);
-    bool WriteFile(const KeyMap& keys);
+    bool WriteFile(const KeyMap& keys) const;
     static RegFileKey& AddKeyWithParents(KeyMap& keys, const QString& path);
     QString LockFilePath() const { return m_filePath + QStringLiteral(".lock"); }
 
@@ -138,6 +139,9 @@ private:
 
     QString m_filePath;
     KeyMap m_keys;
+    // Keys of the file whose names this store could not have written (an empty part, a part
+    // over 255 characters, a control character): kept as they were and written back.
+    std::vector<RegFileKey> m_foreignKeys;
     std::optional<FileStamp> m_stamp;  // of the file last read; nullopt when there was none
     bool m_writesBlocked = false;      // an unreadable or damaged file could not be moved aside
     QString m_damagedCopy;

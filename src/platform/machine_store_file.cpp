@@ -10,9 +10,9 @@ bool IsTextType(RegType type) {
     return type == RegType::Sz || type == RegType::ExpandSz || type == RegType::MultiSz;
 }
 
-QByteArray Quote(const QString& text) {
+QByteArray Quote(const QByteArray& text) {
     QByteArray out = "\"";
-    for (const char c : text.toUtf8()) {
+    for (const char c : text) {
         if (c == '\\' || c == '"') out += '\\';
         out += c;
     }
@@ -20,11 +20,18 @@ QByteArray Quote(const QString& text) {
     return out;
 }
 
-// A REG_SZ fits the quoted form when it is one line of text ending in its single NUL.
+bool IsUtf8(const QByteArray& bytes) {
+    return QString::fromUtf8(bytes).toUtf8() == bytes;
+}
+
+// A REG_SZ fits the quoted form when it is one line of text ending in its single NUL. Text
+// that is not UTF-8 came from the quoted form of a file and goes back to it byte for byte: the
+// UTF-16 of the hex form could not hold it.
 bool FitsQuotedForm(const QByteArray& data) {
     if (data.isEmpty() || !data.endsWith('\0')) return false;
     const QByteArray body = data.left(data.size() - 1);
-    return !body.contains('\0') && !body.contains('\n') && !body.contains('\r');
+    if (body.contains('\n')) return false;
+    return !IsUtf8(body) || (!body.contains('\0') && !body.contains('\r'));
 }
 
 QByteArray Utf8ToUtf16Le(const QByteArray& utf8) {
@@ -63,11 +70,11 @@ void AppendHexList(QByteArray& line, QByteArray& out, const QByteArray& bytes) {
 }
 
 QByteArray FormatValue(const RegFileValue& value) {
-    QByteArray line = value.name.isEmpty() ? QByteArray("@") : Quote(value.name);
+    QByteArray line = value.name.isEmpty() ? QByteArray("@") : Quote(value.name.toUtf8());
     line += '=';
     const QByteArray& data = value.data;
-    if (value.type == RegType::Sz && FitsQuotedForm(data)) {
-        return line + Quote(QString::fromUtf8(data.left(data.size() - 1))) + '\n';
+    if (value.type == RegType::Sz && value.fileUtf16.isEmpty() && FitsQuotedForm(data)) {
+        return line + Quote(data.left(data.size() - 1)) + '\n';
     }
     if (value.type == RegType::Dword && data.size() == 4) {
         quint32 number = 0;
@@ -80,19 +87,23 @@ QByteArray FormatValue(const RegFileValue& value) {
         line += "hex(" + QByteArray::number(static_cast<quint32>(value.type), 16) + "):";
     }
     QByteArray out;
-    AppendHexList(line, out, IsTextType(value.type) ? Utf8ToUtf16Le(data) : data);
+    QByteArray bytes = data;
+    if (IsTextType(value.type))
+        bytes = value.fileUtf16.isEmpty() ? Utf8ToUtf16Le(data) : value.fileUtf16;
+    AppendHexList(line, out, bytes);
     return out + line + '\n';
 }
 
 // Reads a quoted string starting at pos (on the opening quote); pos ends past the closing one.
-std::optional<QString> ReadQuoted(const QByteArray& line, qsizetype& pos) {
+// The bytes come back as they stand, so that text in any encoding is written back unchanged.
+std::optional<QByteArray> ReadQuoted(const QByteArray& line, qsizetype& pos) {
     if (pos >= line.size() || line[pos] != '"') return std::nullopt;
     QByteArray text;
     for (++pos; pos < line.size(); ++pos) {
         char c = line[pos];
         if (c == '"') {
             ++pos;
-            return QString::fromUtf8(text);
+            return text;
         }
         if (c == '\\') {
             if (++pos >= line.size()) return std::nullopt;
@@ -125,7 +136,7 @@ std::optional<RegFileValue> ReadData(QByteArrayView rawData) {
         const auto text = ReadQuoted(data, pos);
         if (!text || pos != data.size()) return std::nullopt;
         value.type = RegType::Sz;
-        value.data = text->toUtf8() + '\0';
+        value.data = *text + '\0';
         return value;
     }
     const qsizetype colon = data.indexOf(':');
@@ -155,6 +166,7 @@ std::optional<RegFileValue> ReadData(QByteArrayView rawData) {
     if (IsTextType(value.type)) {
         if (bytes->size() % 2 != 0) return std::nullopt;
         value.data = Utf16LeToUtf8(*bytes);
+        if (Utf8ToUtf16Le(value.data) != *bytes) value.fileUtf16 = *bytes;
     } else {
         value.data = *bytes;
     }
@@ -246,7 +258,7 @@ std::optional<std::vector<RegFileKey>> ParseRegFile(const QByteArray& text, QStr
         } else {
             const auto quoted = ReadQuoted(line, pos);
             if (!quoted) return fail(lineNumber, "bad value name");
-            name = *quoted;
+            name = QString::fromUtf8(*quoted);
         }
         while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
         if (pos >= line.size() || line[pos] != '=') return fail(lineNumber, "missing '='");

@@ -44,6 +44,9 @@ struct RegFileValue {
     QString name;  // empty for the default value
     RegType type = RegType::None;
     QByteArray data;  // text types: UTF-8 with the NULs they were stored with
+    // A text value whose UTF-16 form in the file has no exact UTF-8 equal (a lone surrogate):
+    // those bytes, written back as they were read. Empty otherwise.
+    QByteArray fileUtf16;
 };
 
 struct RegFileKey {

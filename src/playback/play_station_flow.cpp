@@ -36,7 +36,7 @@ int CPlayStationFlow::PlayStation(const QString& stationSN) {
 
     const int playerType = PlayerTypeFromCode(row.playerTypeSN);
     const bool isLocal = IsLocalPath(row.url);
-    if (isLocal && !QFileInfo::exists(row.url)) {
+    if (isLocal && !QFileInfo::exists(LocalFilePath(row.url))) {
         Tell(kMsgLocalFileMissingPrefix + row.url + kMsgLocalFileMissingSuffix);
         return 0;
     }
@@ -116,6 +116,7 @@ int CPlayStationFlow::StartPlayback(const QString& stationSN, const QString& nam
 
     m_host.ShowPlayingButtons();
     m_screen.ShowPage(kPageConnecting);
+    ++m_state.m_nPlayCount;
     m_screen.Open(playerType, address, isLocal);
     if (!isLocal) RecordHistory(stationSN);
     ApplySound(playerType);
@@ -123,6 +124,8 @@ int CPlayStationFlow::StartPlayback(const QString& stationSN, const QString& nam
 }
 
 void CPlayStationFlow::RecordHistory(const QString& stationSN) {
+    // A catalogue that could not be opened was reported then; the play goes on unrecorded.
+    if (m_catalogue.OpenFailed()) return;
     auto recordset = m_catalogue.OpenRecordset(TableCode::History, kSqlAllHistory);
     auto* history = dynamic_cast<CHistoryRecordset*>(recordset.get());
     if (!history) return;  // the play goes on unrecorded

@@ -13,6 +13,9 @@ public:
     std::atomic<int> m_bVideoShown{0};
     std::atomic<int> m_nPlayerType{0};
     std::atomic<int> m_bRealRestarted{0};
+    // Plays handed to a player so far: a failure of a new play is news even when the player
+    // reports the same error value as for the play before.
+    std::atomic<int> m_nPlayCount{0};
     int m_nUiState = 0;  // look of the transport buttons last applied; GUI thread only
 
     QString StationName() const { return Read(m_strStationName); }

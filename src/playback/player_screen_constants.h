@@ -4,6 +4,8 @@
 
 inline constexpr int kTemplatePlayerScreen = 135;
 inline constexpr int kTemplatePageWindow = 159;
+// Width of the panel's sunken edge; the client area, where the faces go, lies inside it.
+inline constexpr int kSunkenEdge = 2;
 
 // Faces (ShowPage's argument and the face shown).
 inline constexpr int kPageWelcome = 0;

@@ -1,7 +1,9 @@
 #include "playback/player_screen_dlg.h"
 
+#include <qdrawutil.h>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 
 #include <new>
 
@@ -57,6 +59,7 @@ CPlayerScreenDlg::CPlayerScreenDlg(CAppSettings& settings, CUserPrompt& prompt, 
       m_prompt(prompt),
       m_engine(engine) {
     setWindowFlags(Qt::Widget);
+    setContentsMargins(kSunkenEdge, kSunkenEdge, kSunkenEdge, kSunkenEdge);
     resize(kDefaultHostWidth, kDefaultHostHeight);
     SetBackgroundBitmap(kBmpPlayerScreen);
     BuildWelcome();
@@ -159,7 +162,7 @@ void CPlayerScreenDlg::PlaceMainWindowOnTop(bool on) {
 }
 
 void CPlayerScreenDlg::PlaceChild(QWidget* child) {
-    if (child != nullptr) child->setGeometry(rect());
+    if (child != nullptr) child->setGeometry(contentsRect());
 }
 
 // Creating the hosts and the blank page.
@@ -354,6 +357,12 @@ void CPlayerScreenDlg::SetVolume(int playerType, int level) {
 }
 
 // Window.
+
+void CPlayerScreenDlg::paintEvent(QPaintEvent* event) {
+    CBkDialogST::paintEvent(event);
+    QPainter painter(this);
+    qDrawWinPanel(&painter, rect(), palette(), true);
+}
 
 void CPlayerScreenDlg::resizeEvent(QResizeEvent* event) {
     CBkDialogST::resizeEvent(event);

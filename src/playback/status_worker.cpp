@@ -50,30 +50,40 @@ bool CStatusWorker::StopRequested() {
 }
 
 void CStatusWorker::Run() {
-    int lastState = -1;
-    int lastError = -2;
+    PollMemory memory;
     while (!StopRequested()) {
-        PollOnce(lastState, lastError);
+        PollOnce(memory);
         if (!Sleep(m_nPollInterval)) break;
     }
     m_bWorkerRunning = false;
 }
 
-void CStatusWorker::PollOnce(int& lastState, int& lastError) {
+void CStatusWorker::PollOnce(PollMemory& memory) {
     const int type = m_state.m_nPlayerType;
     const QString name = m_state.StationName();
     CStatusWorkerHost::PlayerReading reading;
-    if (!OnGui([&] { reading = m_host.ReadPlayer(type); })) return;
+    int play = 0;
+    if (!OnGui([&] {
+            play = m_state.m_nPlayCount;  // read with the player, so that both belong together
+            reading = m_host.ReadPlayer(type);
+        }))
+        return;
+    if (play != memory.lastPlay) {
+        // A new play: its first failure is reported even with the same error value.
+        memory.lastPlay = play;
+        memory.lastError = 0;
+    }
 
     if (reading.errors >= 1) {
-        if (reading.errors != lastError) ReportFailure(type, name, reading.errors, lastError);
+        if (reading.errors != memory.lastError)
+            ReportFailure(type, name, reading.errors, memory.lastError);
         return;
     }
-    lastError = 0;
+    memory.lastError = 0;
     if (type == kPlayerWMP)
-        ApplyWMPState(reading.state, lastState);
+        ApplyWMPState(reading.state, memory.lastState);
     else if (type == kPlayerReal)
-        ApplyRealState(reading.state, lastState);
+        ApplyRealState(reading.state, memory.lastState);
 
     const QString line =
         m_state.m_bIdle ? " " + QString(kIdleStatusText) : " " + name + ", " + reading.status;

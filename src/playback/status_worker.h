@@ -62,8 +62,15 @@ private:
         bool stopRequested = false;
     };
 
+    // What the worker remembers from one poll to the next.
+    struct PollMemory {
+        int lastState = -1;
+        int lastError = -2;
+        int lastPlay = 0;  // the play count the last error belongs to
+    };
+
     void Run();
-    void PollOnce(int& lastState, int& lastError);
+    void PollOnce(PollMemory& memory);
     void ReportFailure(int playerType, const QString& name, int errors, int& lastError);
     void ApplyWMPState(int state, int& lastState);
     void ApplyRealState(int state, int& lastState);

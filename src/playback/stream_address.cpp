@@ -1,5 +1,7 @@
 #include "playback/stream_address.h"
 
+#include <QUrl>
+
 bool IsOnlineURL(const QString& text) {
     for (const char* scheme : {"http://", "https://", "mms://", "rtsp://"}) {
         if (text.startsWith(QLatin1String(scheme), Qt::CaseInsensitive)) return true;
@@ -7,8 +9,20 @@ bool IsOnlineURL(const QString& text) {
     return false;
 }
 
+namespace {
+constexpr char kFileScheme[] = "file://";
+}  // namespace
+
 bool IsLocalPath(const QString& text) {
-    return text.mid(1, 2) == QLatin1String(":\\");
+    const bool absolute =
+        text.startsWith(QLatin1Char('/')) && !text.startsWith(QLatin1String("//"));
+    return absolute || text.startsWith(QLatin1String(kFileScheme), Qt::CaseInsensitive) ||
+           text.mid(1, 2) == QLatin1String(":\\");
+}
+
+QString LocalFilePath(const QString& text) {
+    if (!text.startsWith(QLatin1String(kFileScheme), Qt::CaseInsensitive)) return text;
+    return QUrl(text).toLocalFile();
 }
 
 int PlayerTypeFromCode(const QString& playerTypeSN) {

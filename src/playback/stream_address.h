@@ -11,8 +11,12 @@ inline constexpr int kPlayerReal = 2;
 // (Most stations stream over https today.)
 bool IsOnlineURL(const QString& text);
 
-// True when characters 2 and 3 are ":\", as in a drive letter, a colon and a backslash.
+// True for a local file: an absolute path ("/media/clip.wmv"), a "file://" URL, or the
+// drive-letter form ("C:\Media\clip.wmv": characters 2 and 3 are ":\").
 bool IsLocalPath(const QString& text);
+
+// Where a local path of the catalogue lies in the file system ("file://" URLs decoded).
+QString LocalFilePath(const QString& text);
 
 // "PT2" (any case) plays in the Windows Media Player control; every other code, "PT1" included,
 // in the RealPlayer control.

@@ -72,14 +72,15 @@ void CTransportBarDlg::CreateControls() {
     m_pSlider->SetChannelOffset(3);
     m_pSlider->setRange(0, 100);
     m_pSlider->setSingleStep(0);  // the arrow keys do not move it
-    m_pSlider->setPageStep(0);
     m_pSlider->setValue(m_nVolume);
     m_pSlider->move(140, 10);
     m_pSlider->show();
 
+    // Attached as a template control is: the label's own font, in the system's text colour
+    // on the button face.
     m_pVolumeLabel = new CTextLabel(QStringLiteral("0"), this);
-    m_pVolumeLabel->UseTransparency(true).UseTextColour(QColor(0xEF, 0xEF, 0xEF));
     m_pVolumeLabel->setGeometry(108, 11, 28, 14);
+    m_pVolumeLabel->Attach();
 }
 
 CSkinButton* CTransportBarDlg::AddButton(int commandId, const QString& text, const QString& tip,

@@ -23,7 +23,8 @@ void SetOption(mpv_handle* handle, const char* name, const char* value) {
 }
 
 // The options every instance starts with: nothing from the user's mpv set-up, no scripts, no
-// youtube-dl, no terminal, no key bindings or on-screen controls of its own.
+// youtube-dl, no terminal, no key bindings or on-screen controls of its own; RTSP over
+// whichever transport the server offers.
 void ApplyBaseOptions(mpv_handle* handle, bool withVideo, bool withAudio) {
     using namespace mpv_names;
     SetOption(handle, kConfig, kNo);
@@ -37,6 +38,7 @@ void ApplyBaseOptions(mpv_handle* handle, bool withVideo, bool withAudio) {
     SetOption(handle, kOsdLevel, "0");
     SetOption(handle, kHwdecInterop, kNo);
     SetOption(handle, kKeepOpen, kNo);
+    SetOption(handle, kRtspTransport, kRtspUdpThenTcp);
     SetOption(handle, kVo, withVideo ? kLibmpv : kNull);
     SetOption(handle, kAo, withAudio ? kAudioOutputs : kNull);
 }

@@ -23,6 +23,7 @@ inline constexpr char kReadaheadSecs[] = "demuxer-readahead-secs";
 inline constexpr char kKeepAspect[] = "keepaspect";
 inline constexpr char kVideoUnscaled[] = "video-unscaled";
 inline constexpr char kKeepOpen[] = "keep-open";
+inline constexpr char kRtspTransport[] = "rtsp-transport";
 
 // Observed properties.
 inline constexpr char kPause[] = "pause";
@@ -44,6 +45,8 @@ inline constexpr char kNo[] = "no";
 inline constexpr char kAuto[] = "auto";
 inline constexpr char kNull[] = "null";
 inline constexpr char kLibmpv[] = "libmpv";
+// RTSP over UDP first, then over TCP when no packets come: servers offer either.
+inline constexpr char kRtspUdpThenTcp[] = "lavf";
 // The usual sound outputs in libmpv's own order, then none: a machine without a sound device
 // still plays (silently) instead of failing every stream.
 inline constexpr char kAudioOutputs[] = "pipewire,pulse,alsa,jack,sdl,null";

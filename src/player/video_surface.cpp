@@ -24,6 +24,7 @@ CVideoSurface::CVideoSurface(CMediaEngine& engine, QWidget* parent)
 }
 
 CVideoSurface::~CVideoSurface() {
+    disconnect(m_contextGone);
     makeCurrent();
     FreeContext();
     doneCurrent();
@@ -45,7 +46,8 @@ void CVideoSurface::initializeGL() {
     }
     mpv_render_context_set_update_callback(m_context, &CVideoSurface::OnRenderUpdate, this);
     // The GL context goes away when the widget changes its top-level window.
-    connect(
+    disconnect(m_contextGone);
+    m_contextGone = connect(
         context(), &QOpenGLContext::aboutToBeDestroyed, this,
         [this] {
             makeCurrent();

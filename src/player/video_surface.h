@@ -25,4 +25,7 @@ private:
 
     CMediaEngine& m_engine;
     mpv_render_context* m_context = nullptr;
+    // To the GL context's end; cut first when the surface goes, since ~QOpenGLWidget ends
+    // the context after this object's own part is gone.
+    QMetaObject::Connection m_contextGone;
 };

@@ -5,11 +5,14 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 #include "skin/skin_thumb.h"
 
 namespace {
 constexpr int kToolTipDelayMs = 100;
 constexpr int kDefaultThumbLength = 6;
+constexpr int kPagesPerRange = 5;
 }  // namespace
 
 CSkinSlider::CSkinSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
@@ -32,7 +35,9 @@ void CSkinSlider::Init() {
         PlaceThumb();
         update();
     });
-    connect(this, &QSlider::rangeChanged, this, [this] {
+    connect(this, &QSlider::rangeChanged, this, [this](int minimum, int maximum) {
+        // A track bar's page is a fifth of its range.
+        setPageStep(std::max(1, (maximum - minimum) / kPagesPerRange));
         PlaceThumb();
         update();
     });
@@ -163,13 +168,17 @@ void CSkinSlider::mousePressEvent(QMouseEvent* event) {
     const QRect thumb = TrackThumbRect();
     const int along = across ? pos.x() : pos.y();
     const int thumbStart = across ? thumb.left() : thumb.top();
-    // Grabbing the thumb keeps the pointer where it took hold; elsewhere the thumb jumps so
-    // that its middle is under the pointer.
-    m_nGrabOffset = thumb.contains(pos) ? along - thumbStart : ThumbLength() / 2;
+    event->accept();
+    if (!thumb.contains(pos)) {
+        // A press in the channel moves the thumb one page towards the pointer.
+        triggerAction(along < thumbStart ? SliderPageStepSub : SliderPageStepAdd);
+        return;
+    }
+    // Dragging keeps the pointer where it took hold of the thumb.
+    m_nGrabOffset = along - thumbStart;
     m_bDragging = true;
     setSliderDown(true);
     setSliderPosition(ValueAt(along - m_nGrabOffset));
-    event->accept();
 }
 
 void CSkinSlider::mouseMoveEvent(QMouseEvent* event) {

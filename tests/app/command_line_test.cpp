@@ -53,6 +53,18 @@ TEST(CommandLine, ScreenshotOptionsAndErrors) {
     EXPECT_EQ(request->screenshotAfterMs, 1500);
 
     EXPECT_FALSE(ParseCommandLine({"--after", "soon"}, &error));
+    // Values the screenshot timer cannot wait for: refused, so the program cannot hang.
+    for (const char* seconds : {"nan", "inf", "-inf", "1e10", "-1", "3600.5"}) {
+        error.clear();
+        EXPECT_FALSE(ParseCommandLine({"--screenshot", "x.png", "--after", seconds}, &error))
+            << seconds;
+        EXPECT_TRUE(error.contains(seconds)) << error.toStdString();
+    }
+    for (const auto& [seconds, ms] : {std::pair{"0", 0}, std::pair{"3600", 3600000}}) {
+        const auto edge = ParseCommandLine({"--after", seconds}, &error);
+        ASSERT_TRUE(edge) << seconds;
+        EXPECT_EQ(edge->screenshotAfterMs, ms);
+    }
     EXPECT_FALSE(ParseCommandLine({"--bogus"}, &error));
     EXPECT_FALSE(ParseCommandLine({"A1", "A2"}, &error));
     EXPECT_FALSE(error.isEmpty());

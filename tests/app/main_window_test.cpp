@@ -111,12 +111,14 @@ TEST_F(MainWindowTest, LeftButtonsCarryTheirTextsAndHelpOpensTheFaq) {
     EXPECT_TRUE(launcher.Targets()[0].toString().endsWith("/kvo/kvo_faq.html"));
 }
 
-TEST_F(MainWindowTest, EscapeEndsTheProgramsDialog) {
-    CMainDlg window(prompt, launcher, catalogue.Path());
-    window.show();
-    ASSERT_TRUE(WaitForStart(window));
-    QTest::keyClick(&window, Qt::Key_Escape);
-    EXPECT_FALSE(window.isVisible());
+TEST_F(MainWindowTest, EscapeAndEnterEndTheProgramsDialog) {
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        CMainDlg window(prompt, launcher, catalogue.Path());
+        window.show();
+        ASSERT_TRUE(WaitForStart(window));
+        QTest::keyClick(&window, key);
+        EXPECT_FALSE(window.isVisible()) << key;
+    }
 }
 
 TEST_F(MainWindowTest, BrowseShowsTheTreeAndTakesInputWhileTheWindowIsDisabled) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -78,6 +79,47 @@ TEST_F(CatalogueToolTest, EngineErrorGoesToStandardErrorWithExitOne) {
     const ToolRun missing = RunTool({"query", m_dir.filePath("absent.dat"), "select 1"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_FALSE(QFile::exists(m_dir.filePath("absent.dat")));
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(CatalogueToolTest, QueryRunsOneReadingStatementAndNeverChangesTheFile) {
+    const QByteArray before = FileBytes(m_strDb);
+    const char* refused[] = {
+        "PRAGMA rekey='x'",
+        "pragma KEY = 'x'",
+        "PRAGMA journal_mode=DELETE",
+        "ATTACH DATABASE 'other.dat' AS other",
+        "DETACH DATABASE other",
+        "select * from station; PRAGMA rekey='x'",
+        "select * from station; delete from station",
+        "select 1; select 2",
+    };
+    for (const char* sql : refused) {
+        const ToolRun run = Query(sql);
+        EXPECT_EQ(run.exitCode, 1) << sql;
+        EXPECT_TRUE(run.out.isEmpty()) << sql;
+        EXPECT_FALSE(run.err.trimmed().isEmpty()) << sql;
+    }
+    EXPECT_EQ(FileBytes(m_strDb), before);
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("other.dat")));
+
+    const ToolRun stillKeyed = Query("select count(*) as n from station ; ");
+    EXPECT_EQ(stillKeyed.exitCode, 0) << stillKeyed.err.toStdString();
+    EXPECT_EQ(stillKeyed.out, "n\n0\n");
+}
+
+TEST_F(CatalogueToolTest, ZeroLengthCatalogueIsReportedAsEmptyOrDamagedAndLeftAlone) {
+    const QString empty = m_dir.filePath("empty.dat");
+    WriteCsv("empty.dat", "");
+    const ToolRun run = RunTool({"query", empty, "select * from country"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("empty or damaged")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(empty)) << run.err.toStdString();
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
 }
 
 TEST_F(CatalogueToolTest, ImportRejectsBadInputNamingTheLineAndWritesNothing) {

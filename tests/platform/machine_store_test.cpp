@@ -234,6 +234,36 @@ TEST_F(MachineStoreTest, FilesWrittenByOtherToolsAreRead) {
     EXPECT_TRUE(store.DamagedCopyPath().isEmpty());
 }
 
+TEST_F(MachineStoreTest, KeysAndValuesItCouldNotHaveWrittenSurviveTheNextWrite) {
+    // Each section and value line must stand in the file, byte for byte, after a write.
+    const std::vector<std::pair<QByteArray, QByteArray>> kept = {
+        {"[HKEY_LOCAL_MACHINE\\SOFTWARE\\\\Double]", "\"a\"=dword:00000001"},
+        {"[HKEY_LOCAL_MACHINE\\SOFTWARE\\" + QByteArray(256, 'k') + "]", "\"b\"=\"long\""},
+        {"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tab\tKey]", "\"c\"=\"tab\""},
+        {"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kept]", "\"surrogate\"=hex(1):41,00,00,d8,00,00"},
+        {"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kept2]", "\"latin1\"=\"caf\xe9\""},
+    };
+    QByteArray text = "Windows Registry Editor Version 5.00\n\n";
+    for (const auto& [section, value] : kept) text += section + "\n" + value + "\n\n";
+    QDir().mkpath(m_dir.path() + "/zentavo");
+    WriteFile(StorePath(), text);
+
+    CMachineStore store(StorePath());
+    auto key = store.CreateKey("SOFTWARE\\Quorvane\\Zentavo");
+    ASSERT_TRUE(key);
+    ASSERT_EQ(key->SetDword("ontop", 1), RegStatus::Success);
+
+    const QByteArray written = ReadFile(StorePath());
+    EXPECT_TRUE(written.contains("\"ontop\"=dword:00000001"));
+    for (const auto& [section, value] : kept) {
+        EXPECT_TRUE(written.contains(section + "\n" + value + "\n")) << section.left(60).data();
+    }
+    EXPECT_TRUE(store.DamagedCopyPath().isEmpty());
+    auto surrogate = store.OpenKey("SOFTWARE\\Kept");
+    ASSERT_TRUE(surrogate);
+    EXPECT_EQ(surrogate->QueryValue("surrogate").type, RegType::Sz);
+}
+
 TEST_F(MachineStoreTest, WritesFromAnotherInstanceAreSeenAndNotLost) {
     CMachineStore first(StorePath());
     CMachineStore second(StorePath());

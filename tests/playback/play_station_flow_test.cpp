@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/client_db_manager.h"
 #include "platform/user_prompt.h"
@@ -158,6 +162,59 @@ TEST_F(PlayStationFlowTest, LocalFilesAreNotRecordedTypedAddressesAre) {
     auto history = db.OpenRecordset(TableCode::History, "select * from history");
     ASSERT_TRUE(history);
     EXPECT_EQ(history->GetFieldValue("StationSN").toString(), "http://typed.example/live");
+}
+
+TEST_F(PlayStationFlowTest, PosixPathsAndFileUrlsPlayAsLocalFiles) {
+    const QString clip = catalogue.Dir() + "/clip.wmv";
+    QFile(clip).open(QIODevice::WriteOnly);
+    const QByteArray url = QUrl::fromLocalFile(clip).toEncoded();
+    catalogue.Insert("Station", {Station("PSX", "Home", clip.toUtf8().constData(), "PT2"),
+                                 Station("URL", "Home", url.constData(), "PT2"),
+                                 Station("GONE", "Gone", "file:///nothing/here.wmv", "PT2")});
+    flow.PlayStation("PSX");
+    EXPECT_TRUE(screen.calls.contains("open 1 " + clip + " local"));
+    state.m_bIdle = 1;
+    flow.PlayStation("URL");
+    EXPECT_TRUE(screen.calls.contains("open 1 " + QString(url) + " local"));
+    EXPECT_EQ(HistoryRows(), 0);
+    EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join('|').toStdString();
+
+    state.m_bIdle = 1;
+    flow.PlayStation("GONE");
+    EXPECT_EQ(prompt.Texts(), QStringList({"Cannot find the local file: "
+                                           "file:///nothing/here.wmv!\tPlease try again!"}));
+}
+
+TEST_F(PlayStationFlowTest, EveryPlayHandedToAPlayerCountsAsANewPlay) {
+    flow.PlayStation("RM1");
+    EXPECT_EQ(state.m_nPlayCount, 1);
+    state.m_bIdle = 1;  // it failed; the same station is played again
+    flow.PlayStation("RM1");
+    EXPECT_EQ(state.m_nPlayCount, 2);
+    host.connected = false;  // refused before a player is reached
+    flow.PlayStation("RM1");
+    EXPECT_EQ(state.m_nPlayCount, 2);
+}
+
+TEST(PlayStationFlow, ACatalogueThatCannotBeOpenedIsReportedOnceNotAgainForTheHistory) {
+    CTempCatalogue catalogue;
+    const QString empty = catalogue.Dir() + "/empty.dat";
+    QFile(empty).open(QIODevice::WriteOnly);
+    CPromptRecorder prompt;
+    CClientDBManager db{empty, CataloguePassword(), prompt};
+    EXPECT_FALSE(db.LoadLookupTables());  // start-up: the user is told
+    ASSERT_EQ(prompt.Requests().size(), 1u);
+    EXPECT_EQ(prompt.Requests().front().title, "Error Notification");
+    EXPECT_TRUE(prompt.Texts().first().contains(empty));
+
+    CPlaybackState state;
+    CPlayerScreenDouble screen;
+    CFlowHostDouble host;
+    CPlayStationFlow flow{state, db, screen, host, prompt, nullptr};
+    flow.StartPlayback("http://typed.example/live", "Media", "http://typed.example/live", 1, false);
+    EXPECT_EQ(prompt.Requests().size(), 1u) << prompt.Texts().join('|').toStdString();
+    EXPECT_TRUE(screen.calls.contains("open 1 http://typed.example/live online"));
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
 }
 
 TEST_F(PlayStationFlowTest, MutedBarKeepsTheNewStreamMuted) {

@@ -101,13 +101,26 @@ TEST_F(PlayerScreenTest, CreatesEachWindowOnceCoveringThePanel) {
     for (QWidget* child : {static_cast<QWidget*>(m_screen.WMPViewer()),
                            static_cast<QWidget*>(m_screen.RealViewer()), m_screen.PageWindow()}) {
         EXPECT_EQ(child->parentWidget(), &m_screen);
-        EXPECT_EQ(child->geometry(), QRect(0, 0, 400, 300));
+        EXPECT_EQ(child->geometry(), QRect(2, 2, 396, 296)) << "inside the sunken edge";
     }
     m_screen.resize(500, 360);
     for (QWidget* child : {static_cast<QWidget*>(m_screen.WMPViewer()),
                            static_cast<QWidget*>(m_screen.RealViewer()), m_screen.PageWindow()})
-        EXPECT_EQ(child->geometry(), QRect(0, 0, 500, 360));
+        EXPECT_EQ(child->geometry(), QRect(2, 2, 496, 356));
     EXPECT_TRUE(m_prompt.Requests().empty());
+}
+
+TEST_F(PlayerScreenTest, PanelHasASunkenEdge) {
+    const QImage shot = m_screen.grab().toImage();
+    const QRgb dark = m_screen.palette().color(QPalette::Dark).rgb();
+    const QRgb light = m_screen.palette().color(QPalette::Light).rgb();
+    const int w = shot.width();
+    const int h = shot.height();
+    // Shadow on the top and left, light on the bottom and right, as a sunken edge is drawn.
+    EXPECT_EQ(shot.pixel(0, h / 2), dark);
+    EXPECT_EQ(shot.pixel(w / 2, 0), dark);
+    EXPECT_EQ(shot.pixel(w - 1, h / 2), light);
+    EXPECT_EQ(shot.pixel(w / 2, h - 1), light);
 }
 
 TEST_F(PlayerScreenTest, ShowPageBeforeThePageWindowExistsShowsOnlyTheBackground) {

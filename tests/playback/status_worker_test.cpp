@@ -107,6 +107,24 @@ TEST_F(StatusWorkerTest, FailureIsReportedOncePerErrorValue) {
     EXPECT_EQ(host.log.count(once.first()), 2);
 }
 
+TEST_F(StatusWorkerTest, EachNewFailingPlayIsReportedEvenWithTheSameErrorValue) {
+    // A RealPlayer stream's error indicator starts again at 1 for every play: two quick
+    // failures inside one poll show the same value with no 0 in between.
+    state.m_bIdle = 0;
+    host.reading = {"Error", 0, 1};
+    StartWith(2, "Dead Real");
+    Polls();
+    const QString failure =
+        "failure: Channel Dead Real is not available now! Please try again later!";
+    EXPECT_EQ(host.log.count(failure), 1);
+
+    ++state.m_nPlayCount;  // played again; it fails at once
+    Polls();
+    EXPECT_EQ(host.log.count(failure), 2);
+    Polls();
+    EXPECT_EQ(host.log.count(failure), 2) << "one report per play";
+}
+
 TEST_F(StatusWorkerTest, FirstRealPlayerStreamIsRestartedOnceBeforeItsPageShows) {
     state.m_bIdle = 0;
     host.reading = {"Playing", 3, 0};

@@ -22,12 +22,23 @@ TEST(StreamAddress, OnlineAndLocalAddresses) {
         {"d:\\clip.rm", false, true},
         {"\\\\server\\share\\clip.wmv", false, false},
         {"C:/Media/clip.wmv", false, false},
+        {"/home/anna/Videos/clip.wmv", false, true},
+        {"file:///home/anna/clip.wmv", false, true},
+        {"FILE:///home/anna/clip.wmv", false, true},
+        {"//server/share/clip.wmv", false, false},
+        {"Videos/clip.wmv", false, false},
         {"", false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsOnlineURL(c.text), c.online) << c.text;
         EXPECT_EQ(IsLocalPath(c.text), c.local) << c.text;
     }
+}
+
+TEST(StreamAddress, LocalFilePathDecodesFileUrls) {
+    EXPECT_EQ(LocalFilePath("file:///home/anna/my%20clip.wmv"), "/home/anna/my clip.wmv");
+    EXPECT_EQ(LocalFilePath("/home/anna/clip.wmv"), "/home/anna/clip.wmv");
+    EXPECT_EQ(LocalFilePath("C:\\Media\\clip.wmv"), "C:\\Media\\clip.wmv");
 }
 
 TEST(StreamAddress, PlayerTypeFromCode) {

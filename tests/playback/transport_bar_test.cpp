@@ -57,6 +57,13 @@ TEST_F(TransportBarTest, StartsIdleWithTheVolumeLabelAtZeroAndTheSliderAtFifty) 
     EXPECT_EQ(bar.VolumeLabel()->text(), "0");
     EXPECT_EQ(bar.Button(kCmdSound)->text(), "Switch on volumne");
     EXPECT_EQ(bar.Button(kCmdMute)->text(), "Switch off the volume");
+
+    const CTextLabel& label = *bar.VolumeLabel();
+    EXPECT_EQ(label.Description().face, "Lucida Sans");
+    EXPECT_EQ(label.LabelFont().pixelSize(), 10);  // 8 points
+    EXPECT_EQ(label.TextColour(), label.palette().color(QPalette::WindowText));
+    EXPECT_FALSE(label.IsTransparent()) << "drawn on the button face";
+    EXPECT_EQ(bar.VolumeSlider()->pageStep(), 20) << "a fifth of the range, as a track bar";
 }
 
 TEST_F(TransportBarTest, TimerAppliesTheLookOfThePlaybackState) {

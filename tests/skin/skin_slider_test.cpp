@@ -121,10 +121,22 @@ TEST_F(SkinSliderTest, DraggingTheThumbMovesThePosition) {
     QTest::mouseRelease(thumb, Qt::LeftButton, {}, QPoint(45, 6));
     EXPECT_EQ(m_slider->value(), 50);
     EXPECT_EQ(m_slider->toolTip(), QStringLiteral("50%"));
+}
 
-    // A press on the channel brings the thumb's middle under the pointer.
-    QTest::mouseClick(m_slider, Qt::LeftButton, {}, QPoint(87, 7));
-    EXPECT_EQ(m_slider->value(), 100);
+TEST_F(SkinSliderTest, APressInTheChannelStepsByAPageTowardsThePointer) {
+    EXPECT_EQ(m_slider->pageStep(), 20) << "a fifth of the range, as a track bar";
+    struct Case {
+        int x;
+        int expected;
+    };
+    // The thumb stands at 50 (pixels 42..47); steps stop at the range's ends.
+    const Case cases[] = {{87, 70}, {87, 90}, {87, 100}, {2, 80}, {2, 60}};
+    for (const Case& c : cases) {
+        QTest::mouseClick(m_slider, Qt::LeftButton, {}, QPoint(c.x, 7));
+        EXPECT_EQ(m_slider->value(), c.expected) << c.x;
+    }
+    m_slider->setRange(0, 4);
+    EXPECT_EQ(m_slider->pageStep(), 1) << "never less than one";
 }
 
 }  // namespace

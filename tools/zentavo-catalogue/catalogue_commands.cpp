@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "catalogue/catalogue_constants.h"
 #include "catalogue/catalogue_schema.h"
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/client_db_manager.h"
@@ -317,7 +318,7 @@ int RunQuery(const QString& path, const QString& sql, QTextStream& out, QTextStr
     CStreamPrompt prompt(err);
     CClientDBManager gateway(path, CataloguePassword(), prompt);
     if (sql.trimmed().isEmpty()) {
-        err << "The SQL statement is empty." << Qt::endl;
+        err << kMsgStatementEmpty << Qt::endl;
         return 1;
     }
     std::unique_ptr<CDaoRecordset> recordset = gateway.OpenQuery(sql);

@@ -1,12 +1,16 @@
 #include "csv_format.h"
 
+namespace {
+constexpr QChar kByteOrderMark(0xFEFF);
+}  // namespace
+
 CsvParseResult ParseCsv(const QString& text) {
     CsvParseResult result;
     const qsizetype n = text.size();
     qsizetype i = 0;
     int line = 1;
     // A UTF-8 byte order mark, as spreadsheet programs write it, is no part of the data.
-    if (n > 0 && text[0] == QChar(0xFEFF)) i = 1;
+    if (n > 0 && text[0] == kByteOrderMark) i = 1;
     while (i < n) {
         CsvRecord record;
         record.line = line;
@@ -83,7 +87,9 @@ CsvParseResult ParseCsv(const QString& text) {
 }
 
 QString CsvField(const QString& value) {
-    if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) &&
+    // A byte order mark leading the file would be read as the file's own, not as data.
+    const bool startsWithMark = value.startsWith(kByteOrderMark);
+    if (!startsWithMark && !value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) &&
         !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r'))) {
         return value;
     }
