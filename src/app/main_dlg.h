@@ -12,6 +12,9 @@
 class CAppSettings;
 class CClientDBManager;
 class CLauncher;
+class CLiveUpdate;
+class CMainCommands;
+class CMainMenu;
 class CMachineStore;
 class CMediaOpener;
 class CPlayerRepair;
@@ -43,6 +46,8 @@ public:
     void SetStatusText(const QString& text);
     bool EnsureWMPRegistered();
     bool EnsureRealRegistered();
+    // Asks the vendor's site for a newer version ("Live update" button and menu command).
+    void CheckForUpdate();
 
     CAppSettings& Settings() { return *m_pSettings; }
     CClientDBManager& Catalogue() { return *m_pCatalogue; }
@@ -52,6 +57,9 @@ public:
     CSplashDlg* Splash() const { return m_pSplash; }
     CSkinButton* Button(int commandId) const;
     CMediaOpener& Opener() { return *m_pOpener; }
+    CMainMenu* Menu() const { return m_pMenu; }
+    CMainCommands& Commands() { return *m_pCommands; }
+    CLiveUpdate& LiveUpdate() { return *m_pUpdate; }
     bool IsStarted() const { return m_bStarted; }
 
 Q_SIGNALS:
@@ -68,6 +76,7 @@ private:
     void BuildPanels();
     void AddLeftButtons();
     void SetUpTitleLabel();
+    void BuildMenus();
     void OnStartupTimer();
     void OnCommand(int commandId);
     void LayoutPanels();
@@ -82,12 +91,15 @@ private:
     std::unique_ptr<CPlayerRepair> m_pRepair;
     std::unique_ptr<CClientDBManager> m_pCatalogue;
     std::unique_ptr<CMediaOpener> m_pOpener;
+    std::unique_ptr<CLiveUpdate> m_pUpdate;
+    std::unique_ptr<CMainCommands> m_pCommands;
 
     std::vector<CSkinButton*> m_buttons;
     CTextLabel* m_pTitle = nullptr;
     CSplashDlg* m_pSplash = nullptr;
     CTransportBarDlg* m_pTransport = nullptr;
     CPlayerScreenDlg* m_pPlayerScreen = nullptr;
+    CMainMenu* m_pMenu = nullptr;
 
     QTimer m_startupTimer;
     bool m_bSplashClosed = false;
