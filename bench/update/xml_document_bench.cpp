@@ -28,22 +28,26 @@ std::string NestedDocument(int depth) {
 }
 
 void Ours(benchmark::State& state, const std::string& text) {
+    std::size_t elements = 0;
     for (auto _ : state) {
         CXmlDocument document;
-        benchmark::DoNotOptimize(document.ParseText(text));
+        if (!document.ParseText(text)) return state.SkipWithError("the document was refused");
+        elements = document.Elements().size() - 1;
     }
+    state.counters["elements"] = static_cast<double>(elements);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
 void QtStreamReader(benchmark::State& state, const std::string& text) {
     const QByteArray bytes = QByteArray::fromStdString(text);
+    int elements = 0;
     for (auto _ : state) {
         QXmlStreamReader reader(bytes);
-        int elements = 0;
+        elements = 0;
         while (!reader.atEnd())
             if (reader.readNext() == QXmlStreamReader::StartElement) ++elements;
-        benchmark::DoNotOptimize(elements);
     }
+    state.counters["elements"] = elements;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
