@@ -14,6 +14,10 @@ QString Sentence(const QString& reason) {
     return QString::fromLatin1(kMsgCheckFailedPrefix) + reason + QLatin1Char('.');
 }
 
+bool IsDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
 bool IsWebAddress(const QString& text) {
     const QUrl url(text, QUrl::StrictMode);
     return url.isValid() && !url.host().isEmpty() &&
@@ -33,7 +37,7 @@ int CLiveUpdate::LeadingNumber(const QString& text) {
     constexpr int kMax = std::numeric_limits<int>::max();
     int value = 0;
     for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) break;
+        if (!IsDigit(c)) break;
         const int digit = c.unicode() - '0';
         value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
     }
@@ -58,7 +62,7 @@ void CLiveUpdate::CheckForUpdate(QWidget* owner) {
     m_document.FindNextElement();
     const QString versionText = QString::fromStdString(m_document.GetAttribute(kAttrVersion));
     const QString downlink = QString::fromStdString(m_document.GetAttribute(kAttrDownlink));
-    if (versionText.isEmpty() || !versionText.front().isDigit()) {
+    if (versionText.isEmpty() || !IsDigit(versionText.front())) {
         m_prompt.Tell(owner, Sentence(QString::fromLatin1(kReasonNoVersion)));
     } else if (LeadingNumber(versionText) <= kThisVersion) {
         m_prompt.Tell(owner, QString::fromLatin1(kMsgUpToDate));

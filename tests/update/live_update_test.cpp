@@ -120,6 +120,7 @@ TEST_F(LiveUpdateTest, AFileThatCannotBeReadIsAFailureWithItsReason) {
         {200, "", "the update file is empty."},
         {200, "<html><body>Sign in to the network</body></html>",
          "the update file names no version."},
+        {200, "<kvo version='v2.1'/>", "the update file names no version."},
         {200, QByteArray(2 * 1024 * 1024, ' ') + "<kvo version='021'/>",
          "the update file is larger than 1 MiB."},
     };
