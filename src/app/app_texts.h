@@ -16,3 +16,41 @@ inline constexpr int kStartupDelayMs = 200;  // the deferred start-up, once
 inline constexpr char kTitleText[] = " Zentavo ";
 inline constexpr char kMsgUnsupportedMedia[] = "Unsupported media type!";
 inline constexpr char kMsgEnterValidAddress[] = "Please enter a valid address for playing!";
+
+// Menu commands: the same id in every menu that carries the command.
+inline constexpr int kCmdOpenFile = 32775;
+inline constexpr int kCmdOpenUrl = 32776;
+inline constexpr int kCmdRealDownload = 32778;
+inline constexpr int kCmdWmpDownload = 32779;
+inline constexpr int kCmdMenuLiveUpdate = 32784;
+inline constexpr int kCmdOptions = 32771;
+inline constexpr int kCmdAlwaysOnTop = 32785;
+inline constexpr int kCmdExit = 32772;
+inline constexpr int kCmdHelpContents = 32780;
+inline constexpr int kCmdWebsite = 32781;
+inline constexpr int kCmdAbout = 32773;
+
+// Opening a file: the open dialog's filter, "|" between labels and patterns.
+inline constexpr char kMediaFileFilter[] =
+    "Media files (all types) | *.asf; *.wmv; *.wma; *.rm; *.ram; *.ra; *.avi; *.smi; *.smil; "
+    "*.mp3; *.wav; *.mp2; *.mpa; *.wav | Windows Media file(*.asf;*.wmv;*.wma) | *.asf; *.wmv; "
+    "*.wma | Real Media files(*.rm;*.ram;*.ra;*.avi;*.smi;*.smil) | *.rm; *.ram; *.ra; *.avi; "
+    "*.smi; *.smil | All Files (*.*) | *.* ||";
+inline constexpr char kTypedAddressName[] = "Media";
+
+// The Open URL dialog.
+inline constexpr char kOpenUrlTitle[] = "Open URL";
+inline constexpr char kOpenUrlExplanation[] =
+    "Enter the URL or path to a media file on the Internet that you want to play "
+    "(http://www.example.com/live/news.asf)";
+inline constexpr char kOpenUrlLabel[] = "Open:";
+inline constexpr char kMsgEnterUrl[] =
+    "Please enter a url address to play, or click Cancel to close this dialog.";
+
+// The About window.
+inline constexpr char kAboutTitle[] = "About Zentavo";
+inline constexpr char kAboutProduct[] = "Zentavo";
+inline constexpr char kAboutVersion[] = "Version 2.0 Build 160";
+inline constexpr char kAboutSupportCaption[] = "Technical Support:";
+inline constexpr char kAboutSalesCaption[] = "Sales Support:";
+inline constexpr char kAboutWebsiteCaption[] = "Website Address:";

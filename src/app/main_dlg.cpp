@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 
 #include "app/app_texts.h"
+#include "app/main_commands.h"
+#include "app/main_menu.h"
 #include "app/media_opener.h"
 #include "app/splash_dlg.h"
 #include "browse/quick_browse_dlg.h"
@@ -16,6 +18,7 @@
 #include "platform/app_identity.h"
 #include "platform/machine_store.h"
 #include "platform/user_prompt.h"
+#include "platform/window_on_top.h"
 #include "playback/player_screen_dlg.h"
 #include "playback/transport_bar_dlg.h"
 #include "settings/app_settings.h"
@@ -24,6 +27,7 @@
 #include "skin/skin_button.h"
 #include "skin/skin_resource_ids.h"
 #include "skin/text_label.h"
+#include "update/live_update.h"
 
 namespace {
 
@@ -75,9 +79,28 @@ CMainDlg::CMainDlg(CUserPrompt& prompt, CLauncher& launcher, const QString& cata
     SetBackgroundBitmap(kBmpMainBackground);
     m_pSettings->Load();
     BuildPanels();
+    BuildMenus();
     m_startupTimer.setSingleShot(true);
     m_startupTimer.setInterval(kStartupDelayMs);
     connect(&m_startupTimer, &QTimer::timeout, this, &CMainDlg::OnStartupTimer);
+}
+
+void CMainDlg::BuildMenus() {
+    m_pUpdate = std::make_unique<CLiveUpdate>(
+        *m_pSettings, m_prompt, [this] { return m_pTransport->IsInternetConnected(); });
+    // Closing the window ends a check under way.
+    connect(this, &QDialog::finished, this, [this] { m_pUpdate->Cancel(); });
+    m_pMenu = new CMainMenu(*this, *m_pTitle);
+    // The skinned panels are dialogs, which keep right-clicks to themselves.
+    m_pMenu->AddFilePopupArea(*m_pPlayerScreen);
+    m_pMenu->AddFilePopupArea(*m_pTransport);
+    m_pCommands = std::make_unique<CMainCommands>(
+        *this, *m_pMenu,
+        CMainCommands::Services{*m_pSettings, m_prompt, m_launcher, *m_pOpener, *m_pUpdate});
+    connect(m_pMenu, &CMainMenu::Command, this, [this](int id) { m_pCommands->Execute(id); });
+    // The players' right-click menus place the window too; the window menu follows them.
+    m_pPlayerScreen->SetMainWindowOnTopHandler([this](bool on) { m_pCommands->ShowOnTop(on); });
+    m_pMenu->AdjustWindowMenu(m_pSettings->GetOnTop());
 }
 
 CMainDlg::~CMainDlg() {
@@ -176,11 +199,7 @@ void CMainDlg::OnStartupTimer() {
         m_bSplashClosed = true;
     }
     setEnabled(true);
-    const bool onTop = m_pSettings->GetOnTop();
-    if (onTop != windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
-        setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-        show();  // changing the flag hides the window
-    }
+    PlaceWindowOnTop(this, m_pSettings->GetOnTop());
     m_bStarted = true;
     Q_EMIT StartupFinished();
     RunLaunchRequest();
@@ -229,6 +248,9 @@ void CMainDlg::OnCommand(int commandId) {
         case kCmdAllChannels:
             ShowChannels(kViewAllChannels);
             break;
+        case kCmdLiveUpdate:
+            CheckForUpdate();
+            break;
         case kCmdHelp:
             m_pSettings->OpenFaq();
             break;
@@ -253,6 +275,10 @@ void CMainDlg::RunSearch() {
 void CMainDlg::ShowChannels(int view) {
     m_pChannels->ShowView(view);
     setEnabled(false);
+}
+
+void CMainDlg::CheckForUpdate() {
+    m_pUpdate->CheckForUpdate(this);
 }
 
 void CMainDlg::SetStatusText(const QString& text) {

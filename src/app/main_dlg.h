@@ -13,6 +13,9 @@ class CAppSettings;
 class CChannelsListDlg;
 class CClientDBManager;
 class CLauncher;
+class CLiveUpdate;
+class CMainCommands;
+class CMainMenu;
 class CMachineStore;
 class CMediaOpener;
 class CPlayerRepair;
@@ -45,6 +48,8 @@ public:
     void SetStatusText(const QString& text);
     bool EnsureWMPRegistered();
     bool EnsureRealRegistered();
+    // Asks the vendor's site for a newer version ("Live update" button and menu command).
+    void CheckForUpdate();
 
     CAppSettings& Settings() { return *m_pSettings; }
     CClientDBManager& Catalogue() { return *m_pCatalogue; }
@@ -56,6 +61,9 @@ public:
     CMediaOpener& Opener() { return *m_pOpener; }
     CQuickBrowseDlg* QuickBrowse() const { return m_pQuickBrowse.get(); }
     CChannelsListDlg* ChannelsPanel() const { return m_pChannels.get(); }
+    CMainMenu* Menu() const { return m_pMenu; }
+    CMainCommands& Commands() { return *m_pCommands; }
+    CLiveUpdate& LiveUpdate() { return *m_pUpdate; }
     bool IsStarted() const { return m_bStarted; }
 
 Q_SIGNALS:
@@ -76,6 +84,7 @@ private:
     void SetUpTitleLabel();
     void BuildQuickBrowse();
     void AddToDefaultFavourites(const QString& stationSN);
+    void BuildMenus();
     void OnStartupTimer();
     void OnCommand(int commandId);
     void RunSearch();
@@ -95,12 +104,15 @@ private:
     std::unique_ptr<CQuickBrowseDlg> m_pQuickBrowse;  // a window of its own, see its class
     // A window of its own (not a child), so that it stays usable while this one is disabled.
     std::unique_ptr<CChannelsListDlg> m_pChannels;
+    std::unique_ptr<CLiveUpdate> m_pUpdate;
+    std::unique_ptr<CMainCommands> m_pCommands;
 
     std::vector<CSkinButton*> m_buttons;
     CTextLabel* m_pTitle = nullptr;
     CSplashDlg* m_pSplash = nullptr;
     CTransportBarDlg* m_pTransport = nullptr;
     CPlayerScreenDlg* m_pPlayerScreen = nullptr;
+    CMainMenu* m_pMenu = nullptr;
 
     QTimer m_startupTimer;
     bool m_bSplashClosed = false;

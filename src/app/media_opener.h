@@ -11,6 +11,11 @@ class CMediaOpener {
 public:
     CMediaOpener(CTransportBarDlg& transport, CUserPrompt& prompt, QWidget* owner);
 
+    // "Open...": asks for a media file and plays it; true when it was handed to playback.
+    bool PlayLocalFile();
+    // "Open URL...": asks for an address and plays it; true when it was handed to playback.
+    bool PlayTypedURL();
+
     // A file plays in the player of its extension and is not recorded in the history.
     // True when it was handed to playback.
     bool PlayFile(const QString& path);

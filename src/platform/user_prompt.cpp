@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include <cstdio>
+
 #include "platform/app_identity.h"
 
 void CUserPrompt::Tell(QWidget* owner, const QString& text, PromptIcon icon) {
@@ -31,9 +33,19 @@ QMessageBox::Icon ToQtIcon(PromptIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// One line a user can attach to a support question: "zentavo: <title>: <text>".
+void LogToStandardError(const PromptRequest& request) {
+    QString line =
+        QStringLiteral("zentavo: ") + request.title + QStringLiteral(": ") + request.text;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
 }  // namespace
 
 PromptAnswer CMessageBoxPrompt::Show(QWidget* owner, const PromptRequest& request) {
+    LogToStandardError(request);
     const bool question = request.buttons == PromptButtons::YesNo;
     QMessageBox box(ToQtIcon(request.icon), request.title, request.text,
                     question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, owner);

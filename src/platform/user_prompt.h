@@ -34,7 +34,7 @@ public:
     bool AskYesNo(QWidget* owner, const QString& text, PromptIcon icon = PromptIcon::Question);
 };
 
-// The real service: modal QMessageBoxes.
+// The real service: modal QMessageBoxes, each also written as one line to standard error.
 class CMessageBoxPrompt final : public CUserPrompt {
 public:
     PromptAnswer Show(QWidget* owner, const PromptRequest& request) override;

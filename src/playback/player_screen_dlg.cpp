@@ -8,6 +8,7 @@
 #include <new>
 
 #include "platform/user_prompt.h"
+#include "platform/window_on_top.h"
 #include "playback/player_screen_constants.h"
 #include "player/player_constants.h"
 #include "player/rm_viewer.h"
@@ -151,14 +152,7 @@ void CPlayerScreenDlg::PlaceMainWindowOnTop(bool on) {
         m_onTopHandler(on);
         return;
     }
-    QWidget* main = window();
-    const bool visible = main->isVisible();
-    const QRect geometry = main->geometry();
-    main->setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (visible) {
-        main->setGeometry(geometry);
-        main->show();
-    }
+    PlaceWindowOnTop(window(), on);
 }
 
 void CPlayerScreenDlg::PlaceChild(QWidget* child) {

@@ -7,11 +7,8 @@
 #include "platform/launcher.h"
 #include "platform/machine_store.h"
 #include "platform/program_directory.h"
+#include "settings/browser_launch.h"
 #include "settings/settings_constants.h"
-
-#ifndef ZENTAVO_VENDOR_HOST
-#error "ZENTAVO_VENDOR_HOST must name the vendor's web host"
-#endif
 
 CAppSettings::CAppSettings(CMachineStore& store, CLauncher& launcher, QString programDirectory)
     : m_store(store),
@@ -94,8 +91,7 @@ bool CAppSettings::IsRealInstalled() {
 }
 
 QString CAppSettings::VendorPageUrl(const char* path) {
-    return QStringLiteral("https://") + QStringLiteral(ZENTAVO_VENDOR_HOST) +
-           QString::fromLatin1(path);
+    return VendorSiteUrl() + QString::fromLatin1(path);
 }
 
 QString CAppSettings::LocalHelpPath() const {

@@ -46,7 +46,7 @@ public:
     void OpenUpgradePage();
     void OpenLocalHelp();
 
-    // "https://" + the vendor's host + path.
+    // The vendor's site (VendorSiteUrl()) + path.
     static QString VendorPageUrl(const char* path);
     QString LocalHelpPath() const;
 

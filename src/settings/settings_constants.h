@@ -72,6 +72,8 @@ inline constexpr char kPageWmpDownload[] = "/kvo/kvo_download_wmp.html";
 inline constexpr char kPageUpgrade[] = "/kvo/kvo_upgrade.html";
 inline constexpr char kLocalHelpPage[] = "Help/introduction.html";  // in the program's folder
 inline constexpr char kMailToPrefix[] = "mailto:";
+// Names another vendor site (scheme and host) at run time.
+inline constexpr char kVendorUrlVariable[] = "ZENTAVO_VENDOR_URL";
 
 inline constexpr char kMsgNoBrowser[] = "We are unable to locate your default browser.";
 inline constexpr char kMsgNoMailProgram[] = "We are unable to locate your default e-mail program.";

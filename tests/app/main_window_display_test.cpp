@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTest>
 
+#include "app/app_texts.h"
 #include "app/main_dlg.h"
+#include "app/main_menu.h"
+#include "app/open_url_dlg.h"
 #include "app/splash_dlg.h"
+#include "app_test_support.h"
 #include "platform/launcher.h"
 #include "platform/user_prompt.h"
 #include "playback/player_screen_dlg.h"
@@ -19,9 +26,8 @@
 // from a server on 127.0.0.1.
 namespace {
 
-bool WaitForStart(const CMainDlg& window) {
-    return QTest::qWaitFor([&] { return window.IsStarted(); }, 20000);
-}
+using app_test::WaitForStart;
+using app_test::WhenModal;
 
 class MainWindowDisplayTest : public ::testing::Test {
 protected:
@@ -120,6 +126,40 @@ TEST_F(MainWindowDisplayTest, LocalFileFromTheCommandLinePlaysWithoutAHistoryRow
         << window.TitleLabel()->text().toStdString();
     EXPECT_EQ(catalogue.Count("History"), 0);
     EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join(" | ").toStdString();
+}
+
+TEST_F(MainWindowDisplayTest, OpenPlaysAChosenFileAndOpenUrlATypedAddressWithAHistoryRow) {
+    const QString clip = test_media::LongPath(test_media::Kind::Wmv);
+    ASSERT_FALSE(clip.isEmpty());
+    CTestHttpServer server(test_media::Dir());
+    ASSERT_TRUE(server.Start());
+    CMainDlg window(prompt, launcher, catalogue.Path());
+    window.show();
+    ASSERT_TRUE(WaitForStart(window));
+    window.TransportBar()->SetConnectionCheck([] { return true; });
+    CTextLabel* title = window.TitleLabel();
+
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        dialog->selectFile(clip);
+        static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides its accept()
+    });
+    window.Menu()->PopupAction(kCmdOpenFile)->trigger();
+    const QString fileLine = " " + QFileInfo(clip).completeBaseName() + ", Playing";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return title->text() == fileLine; }, 30000))
+        << title->text().toStdString();
+    EXPECT_EQ(catalogue.Count("History"), 0);
+
+    const QString url = server.Url("/media/" + QFileInfo(clip).fileName());
+    WhenModal<COpenURLDlg>([&](COpenURLDlg* dialog) {
+        dialog->AddressField()->setText(url);
+        dialog->accept();
+    });
+    window.Menu()->PopupAction(kCmdOpenUrl)->trigger();  // Yes: replace what plays
+    EXPECT_TRUE(QTest::qWaitFor([&] { return title->text() == " Media, Playing"; }, 30000))
+        << title->text().toStdString();
+    EXPECT_EQ(catalogue.Count("History"), 1);
+    EXPECT_EQ(prompt.Texts(), QStringList{"Player is playing a media now. Would you like to stop "
+                                          "it and play the new one?"});
 }
 
 }  // namespace

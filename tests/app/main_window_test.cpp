@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAction>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QLineEdit>
@@ -9,12 +10,14 @@
 
 #include "app/app_texts.h"
 #include "app/main_dlg.h"
+#include "app/main_menu.h"
 #include "app/splash_dlg.h"
 #include "browse/browse_tree_driver.h"
 #include "browse/quick_browse_dlg.h"
 #include "browse/search_channels_dlg.h"
 #include "mychannels/channels_list_ctrl.h"
 #include "mychannels/channels_list_dlg.h"
+#include "app_test_support.h"
 #include "platform/launcher.h"
 #include "platform/machine_store.h"
 #include "platform/user_prompt.h"
@@ -28,16 +31,8 @@
 
 namespace {
 
-bool WaitForStart(const CMainDlg& window) {
-    return QTest::qWaitFor([&] { return window.IsStarted(); }, 20000);
-}
-
-void StoreOnTop(std::uint32_t value) {
-    CMachineStore store;
-    auto key = store.CreateKey("SOFTWARE\\Quorvane\\Zentavo");
-    ASSERT_TRUE(key);
-    key->SetDword("ontop", value);
-}
+using app_test::StoreOnTop;
+using app_test::WaitForStart;
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -61,14 +56,28 @@ TEST_F(MainWindowTest, MissingCatalogueIsReportedAndTheWindowStillWorks) {
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
-TEST_F(MainWindowTest, OnTopSettingTakesEffectAtTheFirstTickOnly) {
+// The program runs the window through exec(): placing it on top must not end that loop.
+TEST_F(MainWindowTest, OnTopSettingTakesEffectAtTheFirstTickOnlyAndTheWindowRunsOn) {
     StoreOnTop(1);
     CMainDlg window(prompt, launcher, catalogue.Path());
-    window.show();
-    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    ASSERT_TRUE(WaitForStart(window));
-    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_TRUE(window.isVisible());
+    bool onTopBeforeStart = true;
+    bool onTopAfterStart = false;
+    bool stillRunning = false;
+    QTimer::singleShot(0, &window, [&] {
+        onTopBeforeStart = window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        if (!WaitForStart(window)) return window.done(-1);
+        onTopAfterStart = window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        // Runs only if the dialog's loop is still going.
+        QTimer::singleShot(200, &window, [&] {
+            stillRunning = window.isVisible();
+            window.done(42);
+        });
+    });
+    EXPECT_EQ(window.exec(), 42);
+    EXPECT_FALSE(onTopBeforeStart);
+    EXPECT_TRUE(onTopAfterStart);
+    EXPECT_TRUE(stillRunning);
+    EXPECT_TRUE(window.Menu()->WindowAction(kCmdAlwaysOnTop)->isChecked());
 }
 
 TEST_F(MainWindowTest, ResizingKeepsTheBarAtTheBottomAndTheScreenBesideTheButtons) {

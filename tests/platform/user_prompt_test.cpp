@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QTemporaryFile>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "platform/program_directory.h"
 #include "platform/user_prompt.h"
@@ -23,4 +32,39 @@ TEST(ProgramDirectory, IsTheTestProgramsFolderWithATrailingSeparator) {
     const QString dir = GetProgramDirectory();
     EXPECT_TRUE(dir.endsWith('/'));
     EXPECT_TRUE(QFileInfo::exists(dir + "test_platform"));
+}
+
+TEST(MessageBoxPrompt, WritesEveryBoxAsOneLineToStandardError) {
+    QTemporaryFile log;
+    ASSERT_TRUE(log.open());
+    std::fflush(stderr);
+    const int savedStderr = ::dup(STDERR_FILENO);
+    ::dup2(log.handle(), STDERR_FILENO);
+
+    // Answers each box as soon as it is up: Yes to a question, OK otherwise.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        QAbstractButton* yes = box->button(QMessageBox::Yes);
+        (yes != nullptr ? yes : box->button(QMessageBox::Ok))->click();
+    });
+    answer.start(10);
+    CMessageBoxPrompt prompt;
+    prompt.Tell(nullptr, "First line\nsecond line", PromptIcon::Stop);
+    const bool yes = prompt.AskYesNo(nullptr, "Go on?");
+    prompt.Show(nullptr, {"Error Notification", "no such table: Station"});
+    answer.stop();
+
+    std::fflush(stderr);
+    ::dup2(savedStderr, STDERR_FILENO);
+    ::close(savedStderr);
+    EXPECT_TRUE(yes);
+    log.seek(0);
+    QStringList logged;  // the platform plugin may write warnings of its own
+    for (const QByteArray& line : log.readAll().split('\n'))
+        if (line.startsWith("zentavo: ")) logged << QString::fromUtf8(line);
+    EXPECT_EQ(logged,
+              QStringList({"zentavo: Zentavo: First line second line", "zentavo: Zentavo: Go on?",
+                           "zentavo: Error Notification: no such table: Station"}));
 }

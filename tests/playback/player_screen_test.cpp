@@ -2,7 +2,9 @@
 // forwarding to the host of each player type, with real players on generated media.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include "platform/launcher.h"
@@ -228,4 +230,31 @@ TEST_F(PlayerScreenTest, HostMenusPlaceTheMainWindowThroughTheHandler) {
     m_screen.RealViewer()->ActOnMenuItem(4);
     EXPECT_EQ(placed, QList<bool>({true}));
     EXPECT_TRUE(m_settings.GetOnTop());
+}
+
+// The program runs its main window through exec(): the players' "on top" items must keep that
+// loop running.
+TEST(PlayerScreenOnTop, HostMenuPlacesARunningMainWindowOnTopWithoutEndingIt) {
+    QTemporaryDir dir;
+    CMachineStore store(dir.path() + "/registry.reg");
+    CLaunchRecorder launcher;
+    CAppSettings settings(store, launcher);
+    CPromptRecorder prompt;
+    QDialog main;
+    auto* screen = new CPlayerScreenDlg(settings, prompt, &main, Headless());
+    bool onTop = false;
+    bool stillRunning = false;
+    QTimer::singleShot(0, &main, [&] {
+        ASSERT_TRUE(screen->CreateRealViewer());
+        screen->RealViewer()->ActOnMenuItem(4);  // "Keep player on top of other Window"
+        onTop = main.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        QTimer::singleShot(100, &main, [&] {
+            stillRunning = main.isVisible();
+            main.done(42);
+        });
+    });
+    EXPECT_EQ(main.exec(), 42);
+    EXPECT_TRUE(onTop);
+    EXPECT_TRUE(stillRunning);
+    EXPECT_TRUE(settings.GetOnTop());
 }

@@ -65,6 +65,34 @@ TEST(ProgramPages, OpenTheVendorPagesAndTheLocalHelpWithoutReportingFailure) {
     EXPECT_EQ(launcher.Targets(), expected);
 }
 
+TEST(VendorSite, TheEnvironmentMayNameAnotherWebSite) {
+    qunsetenv("ZENTAVO_VENDOR_URL");
+    const QString configured = VendorSiteUrl();
+    EXPECT_TRUE(configured.startsWith("https://"));
+    EXPECT_FALSE(QUrl(configured).host().isEmpty());
+    const struct {
+        const char* value;
+        QString site;
+    } cases[] = {
+        {"http://127.0.0.1:8123", "http://127.0.0.1:8123"},
+        {"https://mirror.example/", "https://mirror.example"},
+        {" http://user:secret@mirror.example:81/a/b?q=1#f ", "http://mirror.example:81"},
+        {"ftp://mirror.example", configured},
+        {"file:///tmp", configured},
+        {"mirror.example", configured},
+        {"http://", configured},
+        {"", configured},
+    };
+    for (const auto& c : cases) {
+        qputenv("ZENTAVO_VENDOR_URL", c.value);
+        EXPECT_EQ(VendorSiteUrl(), c.site) << c.value;
+    }
+    qputenv("ZENTAVO_VENDOR_URL", "http://127.0.0.1:8123");
+    EXPECT_EQ(CAppSettings::VendorPageUrl("/kvo/kvo_faq.html"),
+              "http://127.0.0.1:8123/kvo/kvo_faq.html");
+    qunsetenv("ZENTAVO_VENDOR_URL");
+}
+
 TEST(ProgramPages, TheHelpPageLiesBesideTheProgram) {
     QTemporaryDir dir;
     CMachineStore store(dir.path() + "/registry.reg");

@@ -1,0 +1,66 @@
+#include "app/main_commands.h"
+
+#include <QWidget>
+
+#include "app/about_dlg.h"
+#include "app/app_texts.h"
+#include "app/main_menu.h"
+#include "app/media_opener.h"
+#include "platform/window_on_top.h"
+#include "settings/app_settings.h"
+#include "update/live_update.h"
+
+CMainCommands::CMainCommands(QWidget& window, CMainMenu& menu, const Services& services)
+    : m_window(window), m_menu(menu), m_services(services) {}
+
+void CMainCommands::Execute(int id) {
+    CAppSettings& settings = m_services.settings;
+    switch (id) {
+        case kCmdOpenFile:
+            m_services.opener.PlayLocalFile();
+            break;
+        case kCmdOpenUrl:
+            m_services.opener.PlayTypedURL();
+            break;
+        case kCmdRealDownload:
+            settings.OpenRealDownload();
+            break;
+        case kCmdWmpDownload:
+            settings.OpenWmpDownload();
+            break;
+        case kCmdMenuLiveUpdate:
+            m_services.update.CheckForUpdate(&m_window);
+            break;
+        case kCmdAlwaysOnTop:
+            ToggleOnTop();
+            break;
+        case kCmdExit:
+            m_window.close();  // exactly as the close box
+            break;
+        case kCmdHelpContents:
+            settings.OpenLocalHelp();
+            break;
+        case kCmdWebsite:
+            settings.OpenProductWebsite();
+            break;
+        case kCmdAbout: {
+            CAboutDlg about(m_services.prompt, m_services.launcher, &m_window);
+            about.exec();
+            break;
+        }
+        case kCmdOptions:  // nothing to set there
+        default:
+            break;
+    }
+}
+
+void CMainCommands::ToggleOnTop() {
+    const bool on = !m_services.settings.GetOnTop();
+    ShowOnTop(on);
+    m_services.settings.SetOnTop(on);
+}
+
+void CMainCommands::ShowOnTop(bool on) {
+    PlaceWindowOnTop(&m_window, on);
+    m_menu.SetOnTopChecked(on);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+class QNetworkReply;
+
+// Why a read did not give a text.
+enum class ReadFailure { None, Cancelled, TimedOut, Unreachable, HttpError, TooLarge };
+
+struct UrlTextResult {
+    ReadFailure failure = ReadFailure::None;
+    QByteArray text;  // line ends as "\n"
+    int httpStatus = 0;
+    QString networkError;  // the network layer's description, for Unreachable
+    bool Ok() const { return failure == ReadFailure::None; }
+};
+
+// Reads a small text resource over http or https. The read waits in a local event loop, so the
+// window goes on painting and answering while it runs; it ends at the latest after the
+// time-out, and reads no more than the size limit.
+class CUrlTextReader {
+public:
+    CUrlTextReader(int timeoutMs, qint64 maxBytes);
+
+    void SetTimeoutMs(int timeoutMs) { m_timeoutMs = timeoutMs; }
+    UrlTextResult Read(const QUrl& url);
+    // Ends a read under way; it then reports Cancelled.
+    void Cancel();
+    bool IsReading() const { return !m_reply.isNull(); }
+
+private:
+    UrlTextResult Outcome(QNetworkReply& reply, QByteArray body, bool timedOut, bool tooLarge);
+
+    QNetworkAccessManager m_network;
+    QPointer<QNetworkReply> m_reply;
+    int m_timeoutMs;
+    qint64 m_maxBytes;
+    bool m_bCancelled = false;
+};
