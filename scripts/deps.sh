@@ -3,6 +3,7 @@ ZENTAVO_PACKAGES=(
     qt6-base-dev libqt6opengl6-dev libmpv-dev libsqlcipher-dev sqlcipher ffmpeg
     xvfb xauth cmake ninja-build pkg-config g++ libgtest-dev libgmock-dev libbenchmark-dev
     rtsp-server-perl
+    dbus-daemon appstream desktop-file-utils
 )
 
 zentavo_install_deps() {

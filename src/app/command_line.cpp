@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <QFileInfo>
+#include <QUrl>
 
 namespace {
 
@@ -40,8 +41,10 @@ std::optional<LaunchRequest> ParseCommandLine(const QStringList& arguments, QStr
             *errorText = "only one station, address or file can be played";
             return std::nullopt;
         } else {
-            request.target = Classify(argument);
-            request.text = argument;
+            // The desktop hands local files over as file:// URLs.
+            const QUrl url(argument);
+            request.text = url.isLocalFile() ? url.toLocalFile() : argument;
+            request.target = Classify(request.text);
         }
     }
     return request;

@@ -1,20 +1,5 @@
 #include "app/media_file_type.h"
 
-#include <QStringList>
-
-#include "playback/stream_address.h"
-
-int PlayerTypeFromExtension(const QString& path) {
-    static const QStringList wmpExtensions = {".asf", ".wmv", ".wma", ".mp3",
-                                              ".wav", ".mp2", ".mpa"};
-    static const QStringList realExtensions = {".rm", ".ram", ".ra", ".avi", ".smi", ".smil"};
-    const int dot = path.lastIndexOf('.');
-    const QString extension = dot < 0 ? path : path.mid(dot);
-    if (wmpExtensions.contains(extension)) return kPlayerWMP;
-    if (realExtensions.contains(extension)) return kPlayerReal;
-    return kPlayerNone;
-}
-
 QString MediaNameFromPath(const QString& path) {
     const int start = path.lastIndexOf('/') + 1;
     const int dot = path.lastIndexOf('.');

@@ -3,9 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-// The player type for a local media file, from its extension: the text from the last "." to
-// the end (the whole path when there is none), compared with case. 0 when unsupported.
-int PlayerTypeFromExtension(const QString& path);
+#include "catalogue/player_type.h"
 
 // The file's name without folder and extension ("/music/Song.wma" gives "Song").
 QString MediaNameFromPath(const QString& path);

@@ -3,9 +3,13 @@
 #include <clocale>
 #include <cstdio>
 
+#include <QDBusConnection>
+
 #include "app/command_line.h"
 #include "app/main_dlg.h"
+#include "app/main_window_media_target.h"
 #include "catalogue/catalogue_settings.h"
+#include "desktop/mpris_service.h"
 #include "platform/app_identity.h"
 #include "platform/launcher.h"
 #include "platform/user_prompt.h"
@@ -42,6 +46,9 @@ int CPlayerApp::InitInstance() {
     CDesktopLauncher launcher;
     CMainDlg mainWindow(prompt, launcher, DefaultCataloguePath());
     mainWindow.SetLaunchRequest(*request);
+    CMainWindowMediaTarget mediaTarget(mainWindow);
+    CMprisService mediaControl(mediaTarget, QDBusConnection::sessionBus());
+    mediaControl.Register();  // without a session bus the program runs as before
     mainWindow.exec();
     return 0;
 }

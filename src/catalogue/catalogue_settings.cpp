@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include "catalogue/catalogue_constants.h"
+#include "catalogue/catalogue_location.h"
 #include "platform/program_directory.h"
 
 #ifndef ZENTAVO_CATALOGUE_PASSWORD
@@ -10,7 +11,8 @@
 #endif
 
 QString DefaultCataloguePath() {
-    return GetProgramDirectory() + QLatin1String(kCatalogueFileName);
+    return LocateCatalogue(GetProgramDirectory(), GetInstalledDataDirectory(),
+                           UserCatalogueDirectory());
 }
 
 QString CataloguePassword() {

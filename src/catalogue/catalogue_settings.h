@@ -4,7 +4,8 @@
 
 // Where the catalogue lies and how it is unlocked.
 
-// The program's directory followed by "zentavo.dat".
+// The catalogue beside the program, else the user's copy of the installed one
+// (LocateCatalogue).
 QString DefaultCataloguePath();
 
 // The catalogue password: the environment variable ZENTAVO_CATALOGUE_PASSWORD when set and

@@ -2,13 +2,6 @@
 
 #include <QUrl>
 
-bool IsOnlineURL(const QString& text) {
-    for (const char* scheme : {"http://", "https://", "mms://", "rtsp://"}) {
-        if (text.startsWith(QLatin1String(scheme), Qt::CaseInsensitive)) return true;
-    }
-    return false;
-}
-
 namespace {
 constexpr char kFileScheme[] = "file://";
 }  // namespace
@@ -23,11 +16,6 @@ bool IsLocalPath(const QString& text) {
 QString LocalFilePath(const QString& text) {
     if (!text.startsWith(QLatin1String(kFileScheme), Qt::CaseInsensitive)) return text;
     return QUrl(text).toLocalFile();
-}
-
-int PlayerTypeFromCode(const QString& playerTypeSN) {
-    return playerTypeSN.compare(QLatin1String("PT2"), Qt::CaseInsensitive) == 0 ? kPlayerWMP
-                                                                                : kPlayerReal;
 }
 
 QString WithoutBlanks(const QString& url) {

@@ -1,6 +1,7 @@
 #include "settings/app_settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 #include "platform/app_identity.h"
@@ -95,7 +96,11 @@ QString CAppSettings::VendorPageUrl(const char* path) {
 }
 
 QString CAppSettings::LocalHelpPath() const {
-    return m_programDirectory + QString::fromLatin1(kLocalHelpPage);
+    // Beside the program, else in the installed data folder.
+    const QString beside = m_programDirectory + QString::fromLatin1(kLocalHelpPage);
+    if (QFileInfo::exists(beside)) return beside;
+    const QString installed = GetInstalledDataDirectory() + QString::fromLatin1(kLocalHelpPage);
+    return QFileInfo::exists(installed) ? installed : beside;
 }
 
 void CAppSettings::OpenInBrowser(const QString& url) {

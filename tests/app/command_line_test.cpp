@@ -44,6 +44,14 @@ TEST(CommandLine, ClassifiesTheArgument) {
     }
 }
 
+TEST(CommandLine, FileUrlFromTheDesktopIsALocalFile) {
+    QString error;
+    const auto request = ParseCommandLine({"file:///home/me/My%20Clips/show.rm"}, &error);
+    ASSERT_TRUE(request) << error.toStdString();
+    EXPECT_EQ(request->target, LaunchRequest::Target::File);
+    EXPECT_EQ(request->text, "/home/me/My Clips/show.rm");
+}
+
 TEST(CommandLine, ScreenshotOptionsAndErrors) {
     QString error;
     const auto request = ParseCommandLine({"--screenshot", "/tmp/x.png", "--after", "1.5"}, &error);

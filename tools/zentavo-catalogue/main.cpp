@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "catalogue_commands.h"
+#include "playlist_import_command.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ int Usage(QTextStream& err) {
            "       zentavo-catalogue import-csv DB TABLE FILE.csv\n"
            "       zentavo-catalogue export-csv DB TABLE\n"
            "       zentavo-catalogue query DB \"SQL\"\n"
+           "       zentavo-catalogue import-m3u [--dry-run] DB FILE...\n"
+           "       zentavo-catalogue import-pls [--dry-run] DB FILE...\n"
            "The password is ZENTAVO_CATALOGUE_PASSWORD, else the one the build was made with.\n";
     err.flush();
     return 2;
@@ -38,6 +41,15 @@ int main(int argc, char** argv) {
     }
     if (command == QLatin1String("query") && args.size() == 3) {
         return RunQuery(args[1], args[2], out, err);
+    }
+    const bool m3u = command == QLatin1String("import-m3u");
+    if (m3u || command == QLatin1String("import-pls")) {
+        QStringList operands = args.mid(1);
+        const bool dryRun = operands.removeAll(QStringLiteral("--dry-run")) > 0;
+        if (operands.size() >= 2) {
+            return ImportPlaylists(operands[0], m3u ? PlaylistFormat::M3u : PlaylistFormat::Pls,
+                                   operands.mid(1), dryRun, out, err);
+        }
     }
     return Usage(err);
 }

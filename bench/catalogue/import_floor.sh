@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The engine floor for the playlist import: `zentavo-catalogue import-m3u` of a playlist into a
+# new catalogue, beside the sqlcipher shell inserting the very rows that import wrote (the
+# stations and the lookup entries, one transaction) into another new catalogue.
+#
+#   bench/catalogue/import_floor.sh BUILD/bin/zentavo-catalogue [PLAYLIST.m3u]
+#
+# The playlist defaults to ../shared/data/iptv-org-iptv/gh-pages/index.m3u; without it the
+# script says so and ends. The password is ZENTAVO_CATALOGUE_PASSWORD, else the build's
+# default; it reaches the shell on standard input only. Both times include opening the file.
+set -euo pipefail
+tool=${1:?usage: import_floor.sh ZENTAVO-CATALOGUE [PLAYLIST.m3u]}
+here=$(cd "$(dirname "$0")" && pwd)
+playlist=${2:-$here/../../../shared/data/iptv-org-iptv/gh-pages/index.m3u}
+if [ ! -f "$playlist" ]; then
+    echo "skipped: no playlist at $playlist"
+    exit 0
+fi
+password=${ZENTAVO_CATALOGUE_PASSWORD:-}
+if [ -z "$password" ]; then
+    password=$(sed -n 's/^set(ZENTAVO_CATALOGUE_PASSWORD "\([^"]*\)".*/\1/p' "$here/../../CMakeLists.txt")
+fi
+key="PRAGMA key='${password//\'/\'\'}';"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+ms() { echo $(( ($2 - $1) / 1000000 )); }
+
+"$tool" create "$work/tool.dat"
+start=$(date +%s%N)
+"$tool" import-m3u "$work/tool.dat" "$playlist" >"$work/counts.txt"
+end=$(date +%s%N)
+echo "zentavo-catalogue import-m3u: $(ms "$start" "$end") ms"
+sed 's/^/  /' "$work/counts.txt"
+
+{
+    echo "$key"
+    for table in StationType Country Genre Language Station; do
+        printf '.mode insert %s\nselect * from %s;\n' "$table" "$table"
+    done
+} | sqlcipher -batch "$work/tool.dat" | grep -v '^ok$' >"$work/rows.sql"
+"$tool" create "$work/shell.dat"
+start=$(date +%s%N)
+{ echo "$key"; echo "BEGIN;"; cat "$work/rows.sql"; echo "COMMIT;"; } |
+    sqlcipher -batch "$work/shell.dat" >/dev/null
+end=$(date +%s%N)
+echo "sqlcipher shell, the same rows: $(ms "$start" "$end") ms ($(grep -c '^INSERT' "$work/rows.sql") inserts)"

@@ -1,0 +1,65 @@
+#include "app/main_window_media_target.h"
+
+#include <QDir>
+#include <QUrl>
+
+#include "app/main_dlg.h"
+#include "app/media_opener.h"
+#include "playback/player_screen_dlg.h"
+#include "playback/stream_address.h"
+#include "playback/transport_bar_dlg.h"
+#include "player/player_constants.h"
+#include "skin/skin_slider.h"
+
+MediaStatus CMainWindowMediaTarget::Status() const {
+    CTransportBarDlg& bar = *m_window.TransportBar();
+    const CPlaybackState& state = bar.State();
+    MediaStatus status;
+    status.volume = bar.Volume();
+    if (state.m_bIdle) return status;
+    // A Windows Media stream cannot be paused: the "paused" states its player passes through
+    // while it buffers are part of playing.
+    const bool pausable = state.m_nPlayerType == kPlayerReal;
+    const bool paused =
+        pausable && m_window.PlayerScreen()->GetPlayState(kPlayerReal) == rm_state::kPaused;
+    status.state = paused ? MediaStatus::State::Paused : MediaStatus::State::Playing;
+    status.stationSN = state.StationSN();
+    status.title = state.StationName();
+    status.url = state.URL();
+    status.canPause = pausable;
+    return status;
+}
+
+void CMainWindowMediaTarget::Play() {
+    m_window.TransportBar()->OnCommand(kCmdPlay);
+}
+
+void CMainWindowMediaTarget::Pause() {
+    m_window.TransportBar()->OnCommand(kCmdPause);
+}
+
+void CMainWindowMediaTarget::Stop() {
+    m_window.TransportBar()->OnCommand(kCmdStop);
+}
+
+bool CMainWindowMediaTarget::OpenUri(const QString& uri) {
+    if (!m_window.IsStarted()) return false;  // the players come with the start-up
+    const QUrl url(uri);
+    if (url.isLocalFile()) return m_window.Opener().PlayFile(url.toLocalFile());
+    if (QDir::isAbsolutePath(uri)) return m_window.Opener().PlayFile(uri);
+    return m_window.Opener().PlayAddress(uri);
+}
+
+void CMainWindowMediaTarget::SetVolume(int percent) {
+    m_window.TransportBar()->VolumeSlider()->setValue(percent);
+}
+
+void CMainWindowMediaTarget::Raise() {
+    m_window.showNormal();
+    m_window.raise();
+    m_window.activateWindow();
+}
+
+void CMainWindowMediaTarget::Quit() {
+    m_window.close();
+}

@@ -1,0 +1,197 @@
+#include "catalogue/playlist_importer.h"
+
+#include <QDir>
+#include <QLocale>
+
+#include "catalogue/catalogue_constants.h"
+#include "catalogue/dao_database.h"
+#include "catalogue/dao_exception.h"
+#include "catalogue/dao_recordset.h"
+#include "catalogue/player_type.h"
+#include "catalogue/playlist_texts.h"
+#include "catalogue/sql_text.h"
+
+namespace {
+
+QString Folded(const QString& text) {
+    return text.toCaseFolded();
+}
+
+// The first of several values separated by ";" ("News;Sports" gives "News").
+QString FirstValue(const QString& text) {
+    return text.section(QLatin1Char(';'), 0, 0).trimmed();
+}
+
+QString SelectTable(const char* table) {
+    return QLatin1String(kSelectTablePrefix) + QLatin1String(table) +
+           QLatin1String(kSelectTableSuffix);
+}
+
+// The address as the catalogue keeps it: a relative path made absolute.
+QString ResolvedAddress(const QString& address, const QString& baseDir) {
+    if (address.contains(QLatin1String("://")) || QDir::isAbsolutePath(address)) return address;
+    return QDir::cleanPath(QDir(baseDir).absoluteFilePath(address));
+}
+
+bool IsPlayableAddress(const QString& address) {
+    return IsOnlineURL(address) ||
+           address.startsWith(QLatin1String("file://"), Qt::CaseInsensitive) ||
+           QDir::isAbsolutePath(address);
+}
+
+}  // namespace
+
+QString CountryNameFromCode(const QString& code) {
+    const QString upper = code.toUpper();
+    const QString iso = upper == QLatin1String("UK") ? QStringLiteral("GB") : upper;
+    if (iso.size() == 2) {
+        const QLocale::Territory territory = QLocale::codeToTerritory(iso);
+        if (territory != QLocale::AnyTerritory) return QLocale::territoryToString(territory);
+    }
+    return code;
+}
+
+CPlaylistImporter::CPlaylistImporter(CDaoDatabase& database)
+    : m_db(database),
+      m_countries{kTableCountry, kFieldCountryID, kFieldCountryName, {}, 1},
+      m_genres{kTableGenre, kFieldGenreID, kFieldGenreName, {}, 1},
+      m_languages{kTableLanguage, kFieldLanguageID, kFieldLanguageName, {}, 1} {
+    LoadStations();
+    for (LookupIndex* index : {&m_countries, &m_genres, &m_languages}) LoadLookup(*index);
+    m_bNeedStationType = !HasStationType();
+}
+
+void CPlaylistImporter::LoadStations() {
+    CDaoRecordset recordset(&m_db);
+    recordset.Open(QLatin1String(kImportSelectAddresses));
+    const QString prefix = QLatin1String(kImportedStationPrefix);
+    for (; !recordset.IsEOF(); recordset.MoveNext()) {
+        const QString code = recordset.GetFieldValue(0).toString();
+        m_codes.insert(Folded(code));
+        m_addresses.insert(recordset.GetFieldValue(1).toString().trimmed());
+        if (code.startsWith(prefix, Qt::CaseInsensitive)) {
+            bool ok = false;
+            const int number = code.mid(prefix.size()).toInt(&ok);
+            if (ok && number >= m_nNextNumber) m_nNextNumber = number + 1;
+        }
+    }
+}
+
+void CPlaylistImporter::LoadLookup(LookupIndex& index) {
+    CDaoRecordset recordset(&m_db);
+    recordset.Open(SelectTable(index.table));
+    for (; !recordset.IsEOF(); recordset.MoveNext()) {
+        const qint32 id = recordset.GetFieldValue(QLatin1String(index.idField)).toInt();
+        const QString name = recordset.GetFieldValue(QLatin1String(index.nameField)).toString();
+        index.idByName.insert(Folded(name.trimmed()), id);
+        if (id >= index.nextId) index.nextId = id + 1;
+    }
+}
+
+bool CPlaylistImporter::HasStationType() const {
+    CDaoRecordset recordset(&m_db);
+    recordset.Open(QString::fromLatin1(kImportSelectStationType)
+                       .arg(SqlText(QLatin1String(kImportedStationType))));
+    return !recordset.IsEOF();
+}
+
+qint32 CPlaylistImporter::LookupId(LookupIndex& index, const QString& name) {
+    if (name.isEmpty()) return 0;
+    const QString key = Folded(name);
+    const auto found = index.idByName.constFind(key);
+    if (found != index.idByName.constEnd()) return found.value();
+    const qint32 id = index.nextId++;
+    index.idByName.insert(key, id);
+    m_lookups.push_back({index.table, index.idField, index.nameField, id, name});
+    return id;
+}
+
+QString CPlaylistImporter::NextStationSN() {
+    QString code;
+    do {
+        code =
+            QLatin1String(kImportedStationPrefix) +
+            QStringLiteral("%1").arg(m_nNextNumber++, kImportedStationDigits, 10, QLatin1Char('0'));
+    } while (m_codes.contains(Folded(code)));
+    m_codes.insert(Folded(code));
+    return code;
+}
+
+void CPlaylistImporter::Add(const PlaylistReadResult& playlist, const QString& baseDir) {
+    m_counts.withoutAddress += playlist.withoutAddress;
+    for (const PlaylistEntry& entry : playlist.entries) AddEntry(entry, baseDir);
+}
+
+void CPlaylistImporter::AddEntry(const PlaylistEntry& entry, const QString& baseDir) {
+    const QString address = ResolvedAddress(entry.address, baseDir);
+    if (!IsPlayableAddress(address)) {
+        ++m_counts.unsupported;
+        return;
+    }
+    if (m_addresses.contains(address)) {
+        ++m_counts.alreadyKnown;
+        return;
+    }
+    m_addresses.insert(address);
+    ImportedStation station;
+    station.stationSN = NextStationSN();
+    station.name = entry.name.isEmpty() ? address : entry.name;
+    station.address = address;
+    station.playerTypeSN = PlayerTypeCode(PlayerTypeForAddress(address));
+    station.countryId = LookupId(m_countries, CountryNameFromCode(FirstValue(entry.country)));
+    station.genreId = LookupId(m_genres, FirstValue(entry.group));
+    station.languageId = LookupId(m_languages, FirstValue(entry.language));
+    m_stations.push_back(std::move(station));
+    ++m_counts.added;
+}
+
+void CPlaylistImporter::Apply() {
+    m_db.BeginTrans();
+    try {
+        WriteLookups();
+        WriteStations();
+        m_db.CommitTrans();
+    } catch (const CDaoException&) {
+        m_db.Rollback();
+        throw;
+    }
+}
+
+void CPlaylistImporter::WriteLookups() {
+    if (m_bNeedStationType) {
+        CDaoRecordset types(&m_db);
+        types.Open(SelectTable(kTableStationType));
+        types.AddNew();
+        types.SetFieldValue(QLatin1String(kFieldStationTypeSN),
+                            QLatin1String(kImportedStationType));
+        types.SetFieldValue(QLatin1String(kFieldStationTypeName),
+                            QLatin1String(kImportedStationTypeName));
+        types.Update();
+    }
+    for (const ImportedLookup& lookup : m_lookups) {
+        CDaoRecordset recordset(&m_db);
+        recordset.Open(SelectTable(lookup.table));
+        recordset.AddNew();
+        recordset.SetFieldValue(QLatin1String(lookup.idField), lookup.id);
+        recordset.SetFieldValue(QLatin1String(lookup.nameField), lookup.name);
+        recordset.Update();
+    }
+}
+
+void CPlaylistImporter::WriteStations() {
+    CDaoRecordset recordset(&m_db);
+    recordset.Open(QLatin1String(kImportSelectStations));
+    for (const ImportedStation& station : m_stations) {
+        recordset.AddNew();
+        recordset.SetFieldValue(QLatin1String(kFieldStationSN), station.stationSN);
+        recordset.SetFieldValue(QLatin1String(kFieldStationName), station.name);
+        recordset.SetFieldValue(QLatin1String(kFieldStreamURL), station.address);
+        recordset.SetFieldValue(QLatin1String(kFieldPlayerTypeSN), station.playerTypeSN);
+        recordset.SetFieldValue(QLatin1String(kFieldStationTypeSN),
+                                QLatin1String(kImportedStationType));
+        recordset.SetFieldValue(QLatin1String(kFieldCountryID), station.countryId);
+        recordset.SetFieldValue(QLatin1String(kFieldGenreID), station.genreId);
+        recordset.SetFieldValue(QLatin1String(kFieldLanguageID), station.languageId);
+        recordset.Update();
+    }
+}

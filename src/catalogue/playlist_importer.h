@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <vector>
+
+#include "catalogue/playlist_reader.h"
+
+class CDaoDatabase;
+
+// What an import does: the counts of what was taken and why the rest was not.
+struct ImportCounts {
+    int added = 0;           // entries that become new stations
+    int alreadyKnown = 0;    // the catalogue, or an earlier entry, has that address
+    int unsupported = 0;     // an address no player plays (rtmp://, ftp://, ...)
+    int withoutAddress = 0;  // entries that name no address
+};
+
+struct ImportedStation {
+    QString stationSN;
+    QString name;
+    QString address;
+    QString playerTypeSN;
+    qint32 countryId = 0;
+    qint32 genreId = 0;
+    qint32 languageId = 0;
+};
+
+// A Country, Genre or Language row the import creates.
+struct ImportedLookup {
+    const char* table;
+    const char* idField;
+    const char* nameField;
+    qint32 id;
+    QString name;
+};
+
+// Turns playlist entries into Station rows of a catalogue: a new StationSN for each address
+// the catalogue does not have yet, its player type from the address, and the country, genre
+// and language found by name or created. Plans first (nothing is written), then applies the
+// whole plan in one transaction.
+class CPlaylistImporter {
+public:
+    // Reads the catalogue's stations and lookup tables; throws CDaoException.
+    explicit CPlaylistImporter(CDaoDatabase& database);
+
+    // Plans a playlist's entries; relative paths are taken from `baseDir`.
+    void Add(const PlaylistReadResult& playlist, const QString& baseDir);
+
+    const std::vector<ImportedStation>& Stations() const { return m_stations; }
+    const std::vector<ImportedLookup>& Lookups() const { return m_lookups; }
+    const ImportCounts& Counts() const { return m_counts; }
+
+    // Writes the plan; on failure nothing is written and CDaoException is thrown.
+    void Apply();
+
+private:
+    // A lookup table by folded name, with the next free ID.
+    struct LookupIndex {
+        const char* table;
+        const char* idField;
+        const char* nameField;
+        QHash<QString, qint32> idByName;
+        qint32 nextId = 1;
+    };
+
+    void LoadStations();
+    void LoadLookup(LookupIndex& index);
+    bool HasStationType() const;
+    qint32 LookupId(LookupIndex& index, const QString& name);
+    QString NextStationSN();
+    void AddEntry(const PlaylistEntry& entry, const QString& baseDir);
+    void WriteLookups();
+    void WriteStations();
+
+    CDaoDatabase& m_db;
+    QSet<QString> m_addresses;
+    QSet<QString> m_codes;  // folded StationSNs
+    int m_nNextNumber = 1;
+    LookupIndex m_countries;
+    LookupIndex m_genres;
+    LookupIndex m_languages;
+    bool m_bNeedStationType = false;
+    std::vector<ImportedStation> m_stations;
+    std::vector<ImportedLookup> m_lookups;
+    ImportCounts m_counts;
+};
+
+// The country name for a tvg-country code ("DE" gives "Germany", "UK" the United Kingdom);
+// other texts are kept as they are.
+QString CountryNameFromCode(const QString& code);

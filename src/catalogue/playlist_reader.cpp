@@ -1,0 +1,201 @@
+#include "catalogue/playlist_reader.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <map>
+#include <optional>
+
+#include "catalogue/playlist_texts.h"
+
+namespace {
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// The file's lines as text, or the number and problem of the first line that is not text.
+struct TextLines {
+    QStringList lines;
+    int errorLine = 0;
+    const char* problem = nullptr;
+};
+
+TextLines DecodeLines(const QByteArray& bytes) {
+    TextLines text;
+    const QByteArray body = bytes.startsWith(kByteOrderMark) ? bytes.mid(3) : bytes;
+    const QList<QByteArray> raw = body.split('\n');
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        QByteArray line = raw[i];
+        if (line.endsWith('\r')) line.chop(1);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString decoded = decoder.decode(line);
+        const char* problem = line.contains('\0')  ? kPlaylistBinary
+                              : decoder.hasError() ? kPlaylistNotUtf8
+                                                   : nullptr;
+        if (problem != nullptr) {
+            text.errorLine = int(i) + 1;
+            text.problem = problem;
+            return text;
+        }
+        text.lines << decoded;
+    }
+    return text;
+}
+
+PlaylistReadResult Failure(int line, const char* problem) {
+    PlaylistReadResult result;
+    result.errorLine = line;
+    result.error = QLatin1String(problem);
+    return result;
+}
+
+// The attributes and name of an "#EXTINF:" line's text after the colon.
+struct ExtInf {
+    QString name;
+    QString country;
+    QString language;
+    QString group;
+};
+
+// Splits `key="value" key=value ...` up to the first comma outside quotes; nullopt with the
+// problem set when the line is malformed.
+std::optional<ExtInf> ParseExtInf(const QString& text, const char** problem) {
+    ExtInf info;
+    bool quoted = false;
+    qsizetype keyStart = 0;
+    QString key;
+    QString value;
+    bool inValue = false;
+    auto finishAttribute = [&] {
+        const QString name = key.trimmed().toLower();
+        if (name == QLatin1String("tvg-country")) info.country = value.trimmed();
+        if (name == QLatin1String("tvg-language")) info.language = value.trimmed();
+        if (name == QLatin1String("group-title")) info.group = value.trimmed();
+        key.clear();
+        value.clear();
+        inValue = false;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == QLatin1Char('"'))
+                quoted = false;
+            else
+                value += c;
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            if (inValue) finishAttribute();
+            info.name = text.mid(i + 1).trimmed();
+            return info;
+        } else if (c == QLatin1Char('=') && !inValue) {
+            key = text.mid(keyStart, i - keyStart);
+            inValue = true;
+        } else if (c.isSpace()) {
+            if (inValue) finishAttribute();
+            keyStart = i + 1;
+        } else if (inValue) {
+            value += c;
+        }
+    }
+    *problem = quoted ? kPlaylistOpenQuote : kPlaylistNoNameComma;
+    return std::nullopt;
+}
+
+PlaylistReadResult ReadM3u(const QStringList& lines) {
+    PlaylistReadResult result;
+    std::optional<ExtInf> pending;  // an #EXTINF still waiting for its address
+    QString group;                  // #EXTGRP for the next entry
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        const int number = int(i) + 1;
+        if (line.isEmpty()) continue;
+        if (line.startsWith(QLatin1String("#EXTINF:"), Qt::CaseInsensitive)) {
+            if (pending) ++result.withoutAddress;
+            const char* problem = nullptr;
+            pending = ParseExtInf(line.mid(8), &problem);
+            if (!pending) return Failure(number, problem);
+        } else if (line.startsWith(QLatin1String("#EXTGRP:"), Qt::CaseInsensitive)) {
+            group = line.mid(8).trimmed();
+        } else if (!line.startsWith(QLatin1Char('#'))) {
+            PlaylistEntry entry;
+            entry.line = number;
+            entry.address = line;
+            if (pending) {
+                entry.name = pending->name;
+                entry.country = pending->country;
+                entry.language = pending->language;
+                entry.group = pending->group;
+            }
+            if (entry.group.isEmpty()) entry.group = group;
+            result.entries.push_back(std::move(entry));
+            pending.reset();
+            group.clear();
+        }
+    }
+    if (pending) ++result.withoutAddress;
+    return result;
+}
+
+// FileN and TitleN of one N.
+struct PlsSlot {
+    int fileLine = 0;
+    QString file;
+    QString title;
+};
+
+PlaylistReadResult ReadPls(const QStringList& lines) {
+    static const QRegularExpression numberedKey(QStringLiteral("^(file|title)(\\d+)$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    std::map<qint64, PlsSlot> slots;  // ordered by N
+    bool inPlaylist = false;
+    bool sawSection = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        const int number = int(i) + 1;
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) ||
+            line.startsWith(QLatin1Char('#'))) {
+            continue;
+        }
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            inPlaylist = line.compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0;
+            sawSection = sawSection || inPlaylist;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0) return Failure(number, kPlaylistNotKeyValue);
+        if (!sawSection) return Failure(number, kPlaylistNoSection);
+        if (!inPlaylist) continue;  // keys of other sections are not ours
+        const QRegularExpressionMatch match = numberedKey.match(line.left(equals).trimmed());
+        if (!match.hasMatch()) continue;  // NumberOfEntries, Version, LengthN, ...
+        PlsSlot& slot = slots[match.captured(2).toLongLong()];
+        const QString value = line.mid(equals + 1).trimmed();
+        if (match.captured(1).compare(QLatin1String("file"), Qt::CaseInsensitive) == 0) {
+            slot.file = value;
+            slot.fileLine = number;
+        } else {
+            slot.title = value;
+        }
+    }
+    if (!sawSection) return Failure(1, kPlaylistNoPlsSection);
+    PlaylistReadResult result;
+    for (auto& [n, slot] : slots) {
+        if (slot.file.isEmpty()) {
+            ++result.withoutAddress;
+            continue;
+        }
+        PlaylistEntry entry;
+        entry.line = slot.fileLine;
+        entry.name = slot.title;
+        entry.address = slot.file;
+        result.entries.push_back(std::move(entry));
+    }
+    return result;
+}
+
+}  // namespace
+
+PlaylistReadResult ReadPlaylist(const QByteArray& bytes, PlaylistFormat format) {
+    const TextLines text = DecodeLines(bytes);
+    if (text.problem != nullptr) return Failure(text.errorLine, text.problem);
+    return format == PlaylistFormat::M3u ? ReadM3u(text.lines) : ReadPls(text.lines);
+}

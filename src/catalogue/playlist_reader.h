@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+// Reads M3U and PLS playlists into station entries. Reading only: nothing here touches a
+// catalogue (CPlaylistImporter writes the entries).
+
+enum class PlaylistFormat { M3u, Pls };
+
+// One station of a playlist, as written there.
+struct PlaylistEntry {
+    int line = 0;      // line of the address, from 1
+    QString name;      // empty when the playlist gives none
+    QString address;   // as written, blanks around it removed
+    QString country;   // tvg-country
+    QString language;  // tvg-language
+    QString group;     // group-title, else #EXTGRP
+};
+
+struct PlaylistReadResult {
+    std::vector<PlaylistEntry> entries;
+    int withoutAddress = 0;  // entries skipped because they name no address
+    int errorLine = 0;       // 0: read completely
+    QString error;           // what is wrong on errorLine
+};
+
+// UTF-8 with or without a byte-order mark, lines ended by LF or CRLF.
+// M3U: "#EXTINF:<duration> key="value" ...,<name>" before the address line (attribute values
+// may hold commas and "="; the name is everything after the first comma outside quotes),
+// "#EXTGRP:<group>", other "#" lines ignored; a plain M3U is a list of addresses.
+// PLS: a [playlist] section with FileN, TitleN (any case, any numbering, gaps allowed).
+PlaylistReadResult ReadPlaylist(const QByteArray& bytes, PlaylistFormat format);

@@ -1,0 +1,107 @@
+#include "desktop/mpris_player_adaptor.h"
+
+#include <QCryptographicHash>
+#include <QDBusContext>
+
+#include "desktop/desktop_texts.h"
+#include "desktop/media_control_target.h"
+
+namespace {
+
+// An object path that names what plays: the station's code, else the address.
+QDBusObjectPath TrackPath(const MediaStatus& status) {
+    const QByteArray key =
+        status.stationSN.isEmpty()
+            ? QCryptographicHash::hash(status.url.toUtf8(), QCryptographicHash::Sha1).left(8)
+            : status.stationSN.toUtf8();
+    return QDBusObjectPath(QLatin1String(kTrackPathPrefix) + QString::fromLatin1(key.toHex()));
+}
+
+QString StatusText(const MediaStatus& status) {
+    switch (status.state) {
+        case MediaStatus::State::Playing:
+            return QLatin1String(kStatusPlaying);
+        case MediaStatus::State::Paused:
+            return QLatin1String(kStatusPaused);
+        case MediaStatus::State::Stopped:
+            break;
+    }
+    return QLatin1String(kStatusStopped);
+}
+
+// Nothing but "no track" while stopped.
+QVariantMap MetadataOf(const MediaStatus& status) {
+    if (status.state == MediaStatus::State::Stopped) {
+        return {{QLatin1String(kMetaTrackId),
+                 QVariant::fromValue(QDBusObjectPath(QLatin1String(kNoTrack)))}};
+    }
+    return {{QLatin1String(kMetaTrackId), QVariant::fromValue(TrackPath(status))},
+            {QLatin1String(kMetaTitle), status.title},
+            {QLatin1String(kMetaUrl), status.url}};
+}
+
+}  // namespace
+
+CMprisPlayerAdaptor::CMprisPlayerAdaptor(CMediaControlTarget& target, QObject* service,
+                                         const QDBusContext& call)
+    : QDBusAbstractAdaptor(service), m_target(target), m_call(call) {}
+
+QString CMprisPlayerAdaptor::PlaybackStatus() const {
+    return StatusText(m_target.Status());
+}
+
+QVariantMap CMprisPlayerAdaptor::Metadata() const {
+    return MetadataOf(m_target.Status());
+}
+
+double CMprisPlayerAdaptor::Volume() const {
+    return m_target.Status().volume / 100.0;
+}
+
+void CMprisPlayerAdaptor::SetVolume(double volume) {
+    m_target.SetVolume(qRound(qBound(0.0, volume, 1.0) * 100));
+}
+
+bool CMprisPlayerAdaptor::CanPause() const {
+    return m_target.Status().canPause;
+}
+
+QVariantMap CMprisPlayerAdaptor::ChangingProperties() const {
+    const MediaStatus status = m_target.Status();
+    return {{QStringLiteral("PlaybackStatus"), StatusText(status)},
+            {QStringLiteral("Metadata"), MetadataOf(status)},
+            {QStringLiteral("Volume"), status.volume / 100.0},
+            {QStringLiteral("CanPause"), status.canPause}};
+}
+
+void CMprisPlayerAdaptor::Play() {
+    if (m_target.Status().state != MediaStatus::State::Playing) m_target.Play();
+}
+
+void CMprisPlayerAdaptor::Pause() {
+    const MediaStatus status = m_target.Status();
+    if (status.state != MediaStatus::State::Playing) return;
+    if (status.canPause)
+        m_target.Pause();
+    else
+        Refuse(kErrorCannotPause);
+}
+
+void CMprisPlayerAdaptor::PlayPause() {
+    if (m_target.Status().state == MediaStatus::State::Playing)
+        Pause();
+    else
+        m_target.Play();
+}
+
+void CMprisPlayerAdaptor::Stop() {
+    m_target.Stop();
+}
+
+void CMprisPlayerAdaptor::OpenUri(const QString& uri) {
+    if (!m_target.OpenUri(uri)) Refuse(kErrorCannotOpen);
+}
+
+void CMprisPlayerAdaptor::Refuse(const char* text) {
+    if (m_call.calledFromDBus()) m_call.sendErrorReply(QDBusError::Failed, QLatin1String(text));
+}

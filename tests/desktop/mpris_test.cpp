@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QFileInfo>
+#include <QTest>
+#include <QUrl>
+
+#include "app/main_dlg.h"
+#include "app/main_window_media_target.h"
+#include "desktop/desktop_texts.h"
+#include "desktop/mpris_service.h"
+#include "platform/launcher.h"
+#include "platform/user_prompt.h"
+#include "playback/transport_bar_dlg.h"
+#include "private_bus.h"
+#include "support/catalogue_fixture.h"
+#include "support/test_environment.h"
+#include "test_http_server.h"
+#include "test_media.h"
+
+// The media control on a private session bus, driven from a second connection as a desktop's
+// sound menu does, while the real window plays real clips.
+namespace {
+
+// Records the PropertiesChanged signals of the player interface.
+class CChangeRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    std::vector<QVariantMap> changes;
+
+public Q_SLOTS:
+    void Changed(const QString& interface, const QVariantMap& changed, const QStringList&) {
+        if (interface == QLatin1String(kMprisPlayerInterface)) changes.push_back(changed);
+    }
+};
+
+class MprisTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test_env::HasRealDisplay()) GTEST_SKIP() << "needs an X server";
+        ASSERT_TRUE(m_bus.IsRunning()) << "dbus-daemon did not start";
+        m_client = m_bus.Connect(QStringLiteral("client"));
+        ASSERT_TRUE(m_client.isConnected());
+        m_catalogue.FillSample();
+    }
+
+    // A method call from the client connection, answered while the window's loop runs.
+    QDBusMessage Call(const char* interface, const QString& method, const QVariantList& args = {}) {
+        QDBusMessage message = QDBusMessage::createMethodCall(QLatin1String(kMprisService),
+                                                              QLatin1String(kMprisObjectPath),
+                                                              QLatin1String(interface), method);
+        message.setArguments(args);
+        QDBusPendingCall pending = m_client.asyncCall(message);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pending.isFinished(); }, 10000))
+            << method.toStdString();
+        return pending.reply();
+    }
+
+    QVariant Get(const char* interface, const char* property) {
+        const QDBusMessage reply = Call(kPropertiesInterface, QStringLiteral("Get"),
+                                        {QLatin1String(interface), QLatin1String(property)});
+        if (reply.type() != QDBusMessage::ReplyMessage) return {};
+        return reply.arguments().value(0).value<QDBusVariant>().variant();
+    }
+
+    QString Status() { return Get(kMprisPlayerInterface, "PlaybackStatus").toString(); }
+
+    QVariantMap Metadata() {
+        QVariantMap map;
+        Get(kMprisPlayerInterface, "Metadata").value<QDBusArgument>() >> map;
+        return map;
+    }
+
+    bool WaitForStatus(const QString& status) {
+        return QTest::qWaitFor([&] { return Status() == status; }, 30000);
+    }
+
+    bool Announced(const QString& property, const QVariant& value) const {
+        for (const QVariantMap& change : m_recorder.changes) {
+            if (change.value(property) == value) return true;
+        }
+        return false;
+    }
+
+    CPrivateBus m_bus;
+    QDBusConnection m_client{QString()};
+    CChangeRecorder m_recorder;
+    CTempCatalogue m_catalogue;
+    CPromptRecorder m_prompt;
+    CLaunchRecorder m_launcher;
+};
+
+TEST_F(MprisTest, SoundMenuPlaysPausesStopsAndSetsTheVolume) {
+    const QString stream = test_media::LongPath(test_media::Kind::Wmv);
+    const QString realClip = test_media::LongPath(test_media::Kind::Rm);
+    ASSERT_FALSE(stream.isEmpty() || realClip.isEmpty()) << "ffmpeg could not make the clips";
+    CTestHttpServer server(test_media::Dir());
+    ASSERT_TRUE(server.Start());
+
+    CMainDlg window(m_prompt, m_launcher, m_catalogue.Path());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.IsStarted(); }, 20000));
+    window.TransportBar()->SetConnectionCheck([] { return true; });
+    CMainWindowMediaTarget target(window);
+    CMprisService service(target, m_bus.Connect(QStringLiteral("player")));
+    ASSERT_TRUE(service.Register());
+    EXPECT_EQ(service.ServiceName(), QLatin1String(kMprisService));
+    ASSERT_TRUE(m_client.connect(QLatin1String(kMprisService), QLatin1String(kMprisObjectPath),
+                                 QLatin1String(kPropertiesInterface),
+                                 QLatin1String(kPropertiesChanged), &m_recorder,
+                                 SLOT(Changed(QString, QVariantMap, QStringList))));
+
+    EXPECT_EQ(Get(kMprisRootInterface, "Identity").toString(), "Zentavo");
+    EXPECT_EQ(Status(), "Stopped");
+
+    // An address plays in the Windows Media Player control, which cannot pause.
+    const QString url = server.Url("/media/" + QFileInfo(stream).fileName());
+    EXPECT_EQ(Call(kMprisPlayerInterface, "OpenUri", {url}).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(WaitForStatus("Playing"));
+    QVariantMap metadata = Metadata();
+    EXPECT_EQ(metadata.value("xesam:url").toString(), url);
+    EXPECT_EQ(metadata.value("xesam:title").toString(), "Media");
+    EXPECT_NE(metadata.value("mpris:trackid").value<QDBusObjectPath>().path(), kNoTrack);
+    EXPECT_FALSE(Get(kMprisPlayerInterface, "CanPause").toBool());
+    const QDBusMessage refused = Call(kMprisPlayerInterface, "PlayPause");
+    EXPECT_EQ(refused.errorMessage(), kErrorCannotPause);
+    EXPECT_EQ(Status(), "Playing");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Announced("PlaybackStatus", "Playing"); }, 5000));
+
+    // The volume goes through the transport bar's slider.
+    EXPECT_EQ(Call(kPropertiesInterface, "Set",
+                   {QLatin1String(kMprisPlayerInterface), QStringLiteral("Volume"),
+                    QVariant::fromValue(QDBusVariant(0.3))})
+                  .type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.TransportBar()->Volume() == 30; }, 5000));
+    EXPECT_DOUBLE_EQ(Get(kMprisPlayerInterface, "Volume").toDouble(), 0.3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Announced("Volume", 0.3); }, 5000));
+
+    Call(kMprisPlayerInterface, "Stop");
+    EXPECT_TRUE(WaitForStatus("Stopped"));
+    EXPECT_EQ(Metadata().value("mpris:trackid").value<QDBusObjectPath>().path(), kNoTrack);
+
+    // A RealMedia file plays in the RealPlayer control, which pauses and resumes.
+    const QString fileUri = QUrl::fromLocalFile(realClip).toString();
+    Call(kMprisPlayerInterface, "OpenUri", {fileUri});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Metadata().value("xesam:title") == QFileInfo(realClip).completeBaseName(); },
+        30000))
+        << m_prompt.Texts().join(" | ").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window.TransportBar()->State().m_bRealRestarted.load() != 0; }, 30000));
+    ASSERT_TRUE(WaitForStatus("Playing"));
+    EXPECT_TRUE(Get(kMprisPlayerInterface, "CanPause").toBool());
+    Call(kMprisPlayerInterface, "PlayPause");
+    EXPECT_TRUE(WaitForStatus("Paused"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Announced("PlaybackStatus", "Paused"); }, 5000));
+    Call(kMprisPlayerInterface, "PlayPause");
+    EXPECT_TRUE(WaitForStatus("Playing"));
+
+    Call(kMprisRootInterface, "Quit");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 5000));
+    EXPECT_TRUE(m_prompt.Texts().isEmpty()) << m_prompt.Texts().join(" | ").toStdString();
+}
+
+TEST_F(MprisTest, SecondInstanceTakesItsOwnNameAndNoBusIsQuiet) {
+    CMainDlg window(m_prompt, m_launcher, m_catalogue.Path());
+    CMainWindowMediaTarget target(window);
+    CMprisService first(target, m_bus.Connect(QStringLiteral("first")));
+    CMprisService second(target, m_bus.Connect(QStringLiteral("second")));
+    ASSERT_TRUE(first.Register());
+    ASSERT_TRUE(second.Register());
+    EXPECT_EQ(
+        second.ServiceName(),
+        QStringLiteral("%1.instance%2").arg(kMprisService).arg(QCoreApplication::applicationPid()));
+
+    CMprisService nowhere(target, QDBusConnection::connectToBus(
+                                      QStringLiteral("unix:path=/nonexistent/bus"), "nowhere"));
+    EXPECT_FALSE(nowhere.Register());
+    EXPECT_TRUE(nowhere.ServiceName().isEmpty());
+    QDBusConnection::disconnectFromBus("nowhere");
+}
+
+}  // namespace
+
+#include "mpris_test.moc"

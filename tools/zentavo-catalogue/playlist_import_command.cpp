@@ -1,0 +1,76 @@
+#include "playlist_import_command.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "catalogue/catalogue_settings.h"
+#include "catalogue/dao_database.h"
+#include "catalogue/dao_exception.h"
+#include "catalogue/playlist_importer.h"
+
+namespace {
+
+// The entries of one file, or false with the problem written to `err`.
+bool ReadFile(const QString& file, PlaylistFormat format, PlaylistReadResult* result,
+              QTextStream& err) {
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly)) {
+        err << file << QLatin1String(": ") << input.errorString() << Qt::endl;
+        return false;
+    }
+    *result = ReadPlaylist(input.readAll(), format);
+    if (result->errorLine == 0) return true;
+    err << QStringLiteral("%1: line %2: %3").arg(file).arg(result->errorLine).arg(result->error)
+        << Qt::endl;
+    return false;
+}
+
+void PrintPlan(const CPlaylistImporter& importer, QTextStream& out) {
+    for (const ImportedLookup& lookup : importer.Lookups()) {
+        out << QStringLiteral("add %1 %2\t%3")
+                   .arg(QString::fromLatin1(lookup.table).toLower())
+                   .arg(lookup.id)
+                   .arg(lookup.name)
+            << '\n';
+    }
+    for (const ImportedStation& station : importer.Stations()) {
+        out << QStringLiteral("add station %1\t%2\t%3")
+                   .arg(station.stationSN, station.name, station.address)
+            << '\n';
+    }
+}
+
+void PrintCounts(const ImportCounts& counts, bool dryRun, QTextStream& out) {
+    out << (dryRun ? "stations to add: " : "stations added: ") << counts.added << '\n'
+        << "already in the catalogue (same address): " << counts.alreadyKnown << '\n'
+        << "addresses no player plays: " << counts.unsupported << '\n'
+        << "entries without an address: " << counts.withoutAddress << '\n';
+}
+
+}  // namespace
+
+int ImportPlaylists(const QString& path, PlaylistFormat format, const QStringList& files,
+                    bool dryRun, QTextStream& out, QTextStream& err) {
+    std::vector<PlaylistReadResult> playlists(size_t(files.size()));
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (!ReadFile(files[i], format, &playlists[size_t(i)], err)) return 1;
+    }
+    CDaoDatabase db;
+    try {
+        db.Open(path, false, false, CatalogueConnectText(CataloguePassword()));
+        CPlaylistImporter importer(db);
+        for (qsizetype i = 0; i < files.size(); ++i)
+            importer.Add(playlists[size_t(i)], QFileInfo(files[i]).absolutePath());
+        if (dryRun)
+            PrintPlan(importer, out);
+        else
+            importer.Apply();
+        PrintCounts(importer.Counts(), dryRun, out);
+        out.flush();
+        db.Close();
+        return 0;
+    } catch (const CDaoException& error) {
+        err << path << QLatin1String(": ") << error.Description() << Qt::endl;
+        return 1;
+    }
+}
