@@ -1,6 +1,7 @@
 // Process start to the enabled main window: the program is started with "--screenshot FILE
 // --after 0", which writes the window once the deferred start-up (catalogue opened, lookup
 // tables loaded, panels filled) is done, and quits. Run under an X server (bench/run.sh).
+// peak_MB is the largest resident size a started program reached.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include "large_catalogue.h"
 
@@ -47,6 +50,10 @@ void RunStartup(benchmark::State& state, const CInstall& install) {
         }
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
     }
+    // The largest peak resident size of any program run so far in this process.
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    state.counters["peak_MB"] = double(children.ru_maxrss) / 1024;
 }
 
 void BM_StartupSampleCatalogue(benchmark::State& state) {

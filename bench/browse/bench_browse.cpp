@@ -5,12 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
-
-#include <cstdio>
 
 #include "browse/browse_tree_model.h"
 #include "catalogue/catalogue_settings.h"
@@ -21,18 +18,6 @@
 namespace {
 
 QString g_catalogue;
-
-class CLoadedCatalogue {
-public:
-    CLoadedCatalogue() : m_db(g_catalogue, CataloguePassword(), m_prompt) {
-        m_db.LoadLookupTables();
-    }
-    CClientDBManager& Db() { return m_db; }
-
-private:
-    CPromptRecorder m_prompt;
-    CClientDBManager m_db;
-};
 
 void Fill(CBrowseTreeModel& model) {
     model.Clear();
@@ -62,14 +47,14 @@ long PeakResidentMB() {
 }
 
 void BM_FillTreeNodes(benchmark::State& state) {
-    CLoadedCatalogue loaded;
+    CLoadedCatalogue loaded(g_catalogue);
     CBrowseTreeModel model(loaded.Db());
     for (auto _ : state) Fill(model);
 }
 
 // Argument: the branch (country, genre, language, type).
 void BM_ExpandLargestNode(benchmark::State& state) {
-    CLoadedCatalogue loaded;
+    CLoadedCatalogue loaded(g_catalogue);
     CBrowseTreeModel model(loaded.Db());
     Fill(model);
     const int branch = int(state.range(0));
@@ -85,7 +70,7 @@ void BM_ExpandLargestNode(benchmark::State& state) {
 }
 
 void BM_ExpandEveryNode(benchmark::State& state) {
-    CLoadedCatalogue loaded;
+    CLoadedCatalogue loaded(g_catalogue);
     CBrowseTreeModel model(loaded.Db());
     for (auto _ : state) {
         Fill(model);
@@ -104,14 +89,7 @@ BENCHMARK(BM_ExpandEveryNode)->Unit(benchmark::kMillisecond)->Iterations(2);
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QByteArray given = qgetenv("ZENTAVO_LARGE_CATALOGUE");
-    if (!given.isEmpty() && QFileInfo::exists(QString::fromLocal8Bit(given))) {
-        g_catalogue = QString::fromLocal8Bit(given);
-    } else {
-        g_catalogue = dir.filePath(QStringLiteral("large.dat"));
-        std::fprintf(stderr, "Making a 100,000-station catalogue...\n");
-        MakeLargeCatalogue(g_catalogue);
-    }
+    g_catalogue = FindOrMakeLargeCatalogue(dir);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -5,10 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <cstdio>
 #include <memory>
 
 #include "catalogue/catalogue_settings.h"
@@ -42,20 +40,8 @@ void BM_OpenAndLoadLookupTables(benchmark::State& state) {
     }
 }
 
-class CLoadedCatalogue {
-public:
-    CLoadedCatalogue() : m_db(g_catalogue, CataloguePassword(), m_prompt) {
-        m_db.LoadLookupTables();
-    }
-    CClientDBManager& Db() { return m_db; }
-
-private:
-    CPromptRecorder m_prompt;
-    CClientDBManager m_db;
-};
-
 void BM_BrowseTree(benchmark::State& state) {
-    CLoadedCatalogue loaded;
+    CLoadedCatalogue loaded(g_catalogue);
     CClientDBManager& db = loaded.Db();
     int leaves = 0;
     for (auto _ : state) {
@@ -95,7 +81,7 @@ void BM_BrowseTree(benchmark::State& state) {
 }
 
 void BM_AllChannels(benchmark::State& state) {
-    CLoadedCatalogue loaded;
+    CLoadedCatalogue loaded(g_catalogue);
     int rows = 0;
     for (auto _ : state) {
         auto rs = loaded.Db().OpenRecordset(
@@ -106,7 +92,7 @@ void BM_AllChannels(benchmark::State& state) {
 }
 
 void BM_SimpleSearch(benchmark::State& state) {
-    CLoadedCatalogue loaded;
+    CLoadedCatalogue loaded(g_catalogue);
     const QString keyword = QLatin1String(state.range(0) == 0 ? kCommonKeyword : kRareKeyword);
     const QString sql = "select * from station where ( stationname like '*" + SqlText(keyword) +
                         "*'  and IsDeleted=FALSE" + " ) or ( UserComments like '*" +
@@ -130,14 +116,7 @@ BENCHMARK(BM_SimpleSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QByteArray given = qgetenv("ZENTAVO_LARGE_CATALOGUE");
-    if (!given.isEmpty() && QFileInfo::exists(QString::fromLocal8Bit(given))) {
-        g_catalogue = QString::fromLocal8Bit(given);
-    } else {
-        g_catalogue = dir.filePath(QStringLiteral("large.dat"));
-        std::fprintf(stderr, "Making a 100,000-station catalogue...\n");
-        MakeLargeCatalogue(g_catalogue);
-    }
+    g_catalogue = FindOrMakeLargeCatalogue(dir);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -57,6 +57,23 @@ done >"$work/lookups.sql"
         echo "select * from station where ( StationTypeSN='$code' );"
     done
 } >"$work/browse.sql"
+# What start-up runs now: the lookup tables, then one query per browse branch deciding which
+# nodes exist (a node's stations are read when it is first expanded).
+{
+    cat "$work/lookups.sql"
+    echo "select CountryID from Country where exists (select StationSN from station where station.CountryID=Country.CountryID and station.IsDeleted=0);"
+    echo "select GenreID from Genre where exists (select StationSN from station where station.GenreID=Genre.GenreID and station.IsDeleted=0);"
+    echo "select LanguageID from Language where exists (select StationSN from station where station.LanguageID=Language.LanguageID and station.IsDeleted=0);"
+    echo "select StationTypeSN from StationType where exists (select StationSN from station where station.StationTypeSN=StationType.StationTypeSN);"
+} >"$work/startup.sql"
+# The largest node of each branch, as the tree reads it when expanded.
+largest() { ids "select $1 from station where $2 group by $1 order by count(*) desc limit 1;"; }
+{
+    echo "select * from station where countryid=$(largest countryid isdeleted=0)  and isdeleted=0;"
+    echo "select * from station where GenreID=$(largest genreid isdeleted=0)  and isdeleted=0;"
+    echo "select * from station where ( languageid=$(largest languageid isdeleted=0) and isdeleted=0 );"
+} >"$work/largest_id_nodes.sql"
+echo "select * from station where ( StationTypeSN='$(largest stationtypesn 1)' );" >"$work/largest_type_node.sql"
 echo "select * from station where ( isdeleted=0 ) ;" >"$work/all.sql"
 search() {
     echo "select * from station where ( stationname like '%$1%'  and IsDeleted=0 ) or ( UserComments like '%$1%'  and IsDeleted=0 );"
@@ -67,7 +84,7 @@ search zanzibar >"$work/search_rare.sql"
 read -r open_cpu open_wall < <(best_ms "$work/open.sql")
 printf '%-16s %8s %8s\n' case "cpu ms" "wall ms"
 printf '%-16s %8s %8s   (opening the file: key derivation)\n' open "$open_cpu" "$open_wall"
-for case in lookups browse all search_common search_rare; do
+for case in lookups startup browse largest_id_nodes largest_type_node all search_common search_rare; do
     read -r cpu wall < <(best_ms "$work/$case.sql")
     printf '%-16s %8s %8s   (less the opening)\n' "$case" "$((cpu - open_cpu))" "$((wall - open_wall))"
 done

@@ -1,6 +1,10 @@
 #include "large_catalogue.h"
 
+#include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdio>
 
 #include <random>
 
@@ -110,4 +114,13 @@ void MakeLargeCatalogue(const QString& path, const LargeCatalogueShape& shape) {
     });
     db.CommitTrans();
     db.Close();
+}
+
+QString FindOrMakeLargeCatalogue(const QTemporaryDir& dir) {
+    const QString given = qEnvironmentVariable("ZENTAVO_LARGE_CATALOGUE");
+    if (!given.isEmpty() && QFileInfo::exists(given)) return given;
+    const QString path = dir.filePath(QStringLiteral("large.dat"));
+    std::fprintf(stderr, "Making a 100,000-station catalogue...\n");
+    MakeLargeCatalogue(path);
+    return path;
 }

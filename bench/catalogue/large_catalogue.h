@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include "catalogue/catalogue_settings.h"
+#include "catalogue/client_db_manager.h"
+#include "platform/user_prompt.h"
+
 // A large, deterministic catalogue for benchmarks: 100,000 stations over about 250
 // countries, 30 genres, 300 languages and 5 station types; every lookup table filled, one
 // UpdateDB row, one favourite group. About one station in ten has "News" in its name, and
@@ -21,3 +25,22 @@ inline constexpr int kRareKeywordCount = 7;
 // Writes a new catalogue file at `path` (which must not exist), keyed with the catalogue
 // password. Throws CDaoException on an engine error.
 void MakeLargeCatalogue(const QString& path, const LargeCatalogueShape& shape = {});
+
+class QTemporaryDir;
+
+// The catalogue a benchmark runs on: the file ZENTAVO_LARGE_CATALOGUE names when it exists,
+// else a new one made in `dir` (announced on standard error: it takes a while).
+QString FindOrMakeLargeCatalogue(const QTemporaryDir& dir);
+
+// A gateway on a catalogue file with its lookup tables loaded, as after start-up.
+class CLoadedCatalogue {
+public:
+    explicit CLoadedCatalogue(const QString& path) : m_db(path, CataloguePassword(), m_prompt) {
+        m_db.LoadLookupTables();
+    }
+    CClientDBManager& Db() { return m_db; }
+
+private:
+    CPromptRecorder m_prompt;
+    CClientDBManager m_db;
+};
