@@ -23,7 +23,6 @@ inline constexpr char kSqlStationDetails[] = "select * from station where Statio
 
 // The search dialog.
 inline constexpr char kSearchTitle[] = "Search Channels";
-inline constexpr int kSearchFontPoints = 8;
 inline constexpr char kSearchSimpleGroup[] = "Simple Search";
 inline constexpr char kSearchAdvancedGroup[] = "Advanced Search";
 inline constexpr char kSearchNameLabel[] = "Station Name:";
