@@ -22,6 +22,7 @@
 #include "large_catalogue.h"
 #include "mychannels/channels_list_ctrl.h"
 #include "mychannels/channels_list_dlg.h"
+#include "mychannels/history.h"
 #include "platform/user_prompt.h"
 #include "skin/list_constants.h"
 
@@ -118,6 +119,18 @@ void BM_HistoryView(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HistoryView)->Unit(benchmark::kMillisecond);
+
+// The first half of the history view: the codes of the plays before today.
+void BM_HistoryCodes(benchmark::State& state) {
+    CLoadedPanel loaded;
+    CPromptRecorder prompt;
+    CHistory history(loaded.Db(), prompt, nullptr);
+    for (auto _ : state) {
+        const auto codes = history.LoadHistoryStations(QDateTime::currentDateTime());
+        if (!codes || codes->size() != kHistoryPlays) state.SkipWithError("history not read");
+    }
+}
+BENCHMARK(BM_HistoryCodes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -66,7 +66,6 @@ inline constexpr char kMenuPlay[] = "Play";
 inline constexpr char kMenuAddToFavourites[] = "Add to My Favorite";
 // The search dialog.
 inline constexpr char kSearchTitle[] = "Search Channels";
-inline constexpr int kSearchFontPoints = 8;
 inline constexpr char kSearchSimpleGroup[] = "Simple Search";
 inline constexpr char kSearchAdvancedGroup[] = "Advanced Search";
 inline constexpr char kSearchNameLabel[] = "Station Name:";

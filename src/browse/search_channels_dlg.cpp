@@ -25,6 +25,12 @@ qint32 IdOfChoice(const IdNameTable* table, int index) {
     return table->ids[static_cast<size_t>(index - 1)];
 }
 
+// The place of a label left of its field at y: as wide as the room before the field, so
+// "Station Name:" fits in the desktop's font.
+constexpr QRect LabelPlace(int y) {
+    return Dlu(18, y, 56, 12);
+}
+
 void FillChoices(QComboBox* box, const IdNameTable* table) {
     box->addItem(QString());
     if (!table) return;
@@ -46,10 +52,6 @@ CSearchChannelsDlg::CSearchChannelsDlg(CClientDBManager& catalogue, CUserPrompt&
       m_listBuilder(std::move(listBuilder)) {
     setWindowTitle(kSearchTitle);
     setFixedSize(Dlu(0, 0, 224, 202).size());
-    // The small dialog font its layout was made for: the labels fit beside their fields.
-    QFont small = font();
-    small.setPointSize(kSearchFontPoints);
-    setFont(small);
     CreateControls();
 }
 
@@ -59,16 +61,16 @@ void CSearchChannelsDlg::CreateControls() {
     m_pKeyword->setGeometry(Dlu(27, 26, 113, 12));
 
     (new QGroupBox(kSearchAdvancedGroup, this))->setGeometry(Dlu(17, 64, 184, 110));
-    (new QLabel(kSearchNameLabel, this))->setGeometry(Dlu(24, 82, 46, 12));
+    (new QLabel(kSearchNameLabel, this))->setGeometry(LabelPlace(82));
     m_pName = new QLineEdit(this);
     m_pName->setGeometry(Dlu(75, 82, 114, 12));
-    (new QLabel(kSearchCountryLabel, this))->setGeometry(Dlu(24, 103, 46, 12));
+    (new QLabel(kSearchCountryLabel, this))->setGeometry(LabelPlace(103));
     m_pCountry = new QComboBox(this);
     m_pCountry->setGeometry(Dlu(75, 103, 114, 12));
-    (new QLabel(kSearchQualityLabel, this))->setGeometry(Dlu(24, 122, 46, 12));
+    (new QLabel(kSearchQualityLabel, this))->setGeometry(LabelPlace(122));
     m_pQuality = new QComboBox(this);
     m_pQuality->setGeometry(Dlu(75, 122, 114, 12));
-    (new QLabel(kSearchLanguageLabel, this))->setGeometry(Dlu(24, 139, 46, 12));
+    (new QLabel(kSearchLanguageLabel, this))->setGeometry(LabelPlace(139));
     m_pLanguage = new QComboBox(this);
     m_pLanguage->setGeometry(Dlu(75, 139, 114, 12));
 

@@ -23,8 +23,40 @@ QVariant EmptyValue(FieldType type) {
     return {};
 }
 
+namespace {
+
+// The number written by `count` digits at `from`, or -1.
+int DigitsAt(const QString& text, qsizetype from, qsizetype count) {
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const int digit = text[i].digitValue();
+        if (digit < 0 || digit > 9) return -1;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+// The stored form "yyyy-MM-dd HH:mm:ss" read directly, or an invalid value. The general
+// parser converts local times several times per value, which made reading a few thousand
+// history rows take a tenth of a second.
+QDateTime ParseFixedDate(const QString& text) {
+    static const QString separators = QStringLiteral("-- ::");
+    static constexpr qsizetype kSeparatorAt[] = {4, 7, 10, 13, 16};
+    if (text.size() != 19) return {};
+    for (qsizetype i = 0; i < separators.size(); ++i) {
+        if (text[kSeparatorAt[i]] != separators[i]) return {};
+    }
+    const QDate date(DigitsAt(text, 0, 4), DigitsAt(text, 5, 2), DigitsAt(text, 8, 2));
+    const QTime time(DigitsAt(text, 11, 2), DigitsAt(text, 14, 2), DigitsAt(text, 17, 2));
+    if (!date.isValid() || !time.isValid()) return {};
+    return QDateTime(date, time);
+}
+
+}  // namespace
+
 QDateTime ParseStoredDate(const QString& text) {
-    QDateTime value = QDateTime::fromString(text, QLatin1String(kDateTimeFormat));
+    QDateTime value = ParseFixedDate(text);
+    if (!value.isValid()) value = QDateTime::fromString(text, QLatin1String(kDateTimeFormat));
     if (!value.isValid()) value = QDateTime::fromString(text, Qt::ISODate);
     if (!value.isValid()) {
         const QDate date = QDate::fromString(text, QLatin1String("yyyy-MM-dd"));

@@ -72,5 +72,13 @@ inline constexpr char kSqlStationsWhere[] = "select * from station where ( ";
 inline constexpr char kSqlStationsNotDeleted[] = " ) and ( isdeleted=FALSE ) ";
 inline constexpr char kSqlStationCodesIn[] = " stationsn in (";
 inline constexpr char kSqlStationCodesEnd[] = ") ";
+// A station query narrowed to the fields a list shows, in this order.
+inline constexpr char kSqlListedFields[] =
+    "select StationSN, StationName, Bandwidth, CountryID from ( ";
+inline constexpr char kSqlListedFieldsEnd[] = " )";
+inline constexpr int kListedStationSN = 0;
+inline constexpr int kListedStationName = 1;
+inline constexpr int kListedBandwidth = 2;
+inline constexpr int kListedCountryID = 3;
 inline constexpr char kSqlLiveStation[] = "select * from station where StationSN='";
 inline constexpr char kSqlLiveStationEnd[] = "' and IsDeleted=FALSE";

@@ -86,8 +86,9 @@ std::optional<QString> CStationListBuilder::StationQuery(ListKind kind,
 }
 
 std::optional<QList<QStringList>> CStationListBuilder::ReadRows(const QString& query) {
-    auto recordset = m_catalogue.OpenRecordset(TableCode::Station, query);
-    auto* station = dynamic_cast<CStationRecordset*>(recordset.get());
+    // Only the listed fields are read: converting every field of a hundred thousand rows
+    // would cost the list most of its time. The rows and their order are the query's.
+    auto station = m_catalogue.OpenQuery(kSqlListedFields + query + kSqlListedFieldsEnd);
     if (!station) {
         m_prompt.Tell(m_owner, kMsgNoStationRecordset);
         return std::nullopt;
@@ -97,9 +98,10 @@ std::optional<QList<QStringList>> CStationListBuilder::ReadRows(const QString& q
         if (station->IsEOF()) return rows;
         const QHash<qint32, QString> countries = CountryNames(m_catalogue.GetCountries());
         for (; !station->IsEOF(); station->MoveNext()) {
-            rows.append({station->m_strStationSN, station->m_strStationName,
-                         BandwidthText(station->m_nBandwidth),
-                         countries.value(station->m_nCountryID)});
+            rows.append({station->GetFieldValue(kListedStationSN).toString(),
+                         station->GetFieldValue(kListedStationName).toString(),
+                         BandwidthText(station->GetFieldValue(kListedBandwidth).toInt()),
+                         countries.value(station->GetFieldValue(kListedCountryID).toInt())});
         }
     } catch (const CDaoException&) {
         m_prompt.Tell(m_owner, kMsgReadFailed);

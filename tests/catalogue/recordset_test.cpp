@@ -6,6 +6,7 @@
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/dao_database.h"
 #include "catalogue/dao_exception.h"
+#include "catalogue/engine_values.h"
 #include "catalogue/sql_text.h"
 #include "support/catalogue_fixture.h"
 
@@ -215,6 +216,17 @@ TEST_F(RecordsetTest, ClosingTheDatabaseInvalidatesItsRecordsets) {
     EXPECT_FALSE(rs.IsOpen());
     EXPECT_TRUE(rs.IsEOF());
     EXPECT_THROW(rs.MoveNext(), CDaoException);
+}
+
+TEST(StoredDates, EveryStoredFormReadsAsLocalDateAndTime) {
+    const QDateTime evening(QDate(2006, 2, 10), QTime(21, 5, 9));
+    EXPECT_EQ(ParseStoredDate("2006-02-10 21:05:09"), evening);
+    EXPECT_EQ(ParseStoredDate("2006-02-10T21:05:09"), evening);
+    EXPECT_EQ(ParseStoredDate("2006-02-10"), QDateTime(QDate(2006, 2, 10), QTime(0, 0)));
+    for (const char* broken :
+         {"2006-02-30 10:00:00", "2006-02-10 25:00:00", "2006-02-10 1:00:000", "", "yesterday"}) {
+        EXPECT_FALSE(ParseStoredDate(broken).isValid()) << broken;
+    }
 }
 
 }  // namespace
