@@ -9,12 +9,13 @@
 
 namespace {
 
-// An object path that names what plays: the station's code, else the address.
+// An object path that names what plays: the station's code, else a short hash of the address
+// (an address played outside the catalogue carries the address itself as its code).
 QDBusObjectPath TrackPath(const MediaStatus& status) {
+    const bool station = !status.stationSN.isEmpty() && status.stationSN != status.url;
     const QByteArray key =
-        status.stationSN.isEmpty()
-            ? QCryptographicHash::hash(status.url.toUtf8(), QCryptographicHash::Sha1).left(8)
-            : status.stationSN.toUtf8();
+        station ? status.stationSN.toUtf8()
+                : QCryptographicHash::hash(status.url.toUtf8(), QCryptographicHash::Sha1).left(8);
     return QDBusObjectPath(QLatin1String(kTrackPathPrefix) + QString::fromLatin1(key.toHex()));
 }
 

@@ -5,6 +5,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
 
@@ -125,7 +126,9 @@ TEST_F(MprisTest, SoundMenuPlaysPausesStopsAndSetsTheVolume) {
     QVariantMap metadata = Metadata();
     EXPECT_EQ(metadata.value("xesam:url").toString(), url);
     EXPECT_EQ(metadata.value("xesam:title").toString(), "Media");
-    EXPECT_NE(metadata.value("mpris:trackid").value<QDBusObjectPath>().path(), kNoTrack);
+    EXPECT_TRUE(QRegularExpression("^/org/zentavo/Zentavo/track/[0-9a-f]{16}$")
+                    .match(metadata.value("mpris:trackid").value<QDBusObjectPath>().path())
+                    .hasMatch());
     EXPECT_FALSE(Get(kMprisPlayerInterface, "CanPause").toBool());
     const QDBusMessage refused = Call(kMprisPlayerInterface, "PlayPause");
     EXPECT_EQ(refused.errorMessage(), kErrorCannotPause);
