@@ -24,14 +24,19 @@ key="PRAGMA key='${password//\'/\'\'}';"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-ms() { echo $(( ($2 - $1) / 1000000 )); }
+# Runs the command, its output kept in $work/out.txt; prints "<wall> ms wall, <cpu> ms
+# processor" (the processor time, user and system, is what compares on a busy machine).
+timed() {
+    local start end cpu
+    start=$(date +%s%N)
+    cpu=$( { TIMEFORMAT='%3U %3S'; time "$@" >"$work/out.txt"; } 2>&1 | awk '{printf "%d", ($1 + $2) * 1000}')
+    end=$(date +%s%N)
+    echo "$(( (end - start) / 1000000 )) ms wall, $cpu ms processor"
+}
 
 "$tool" create "$work/tool.dat"
-start=$(date +%s%N)
-"$tool" import-m3u "$work/tool.dat" "$playlist" >"$work/counts.txt"
-end=$(date +%s%N)
-echo "zentavo-catalogue import-m3u: $(ms "$start" "$end") ms"
-sed 's/^/  /' "$work/counts.txt"
+echo "zentavo-catalogue import-m3u: $(timed "$tool" import-m3u "$work/tool.dat" "$playlist")"
+sed 's/^/  /' "$work/out.txt"
 
 {
     echo "$key"
@@ -40,8 +45,6 @@ sed 's/^/  /' "$work/counts.txt"
     done
 } | sqlcipher -batch "$work/tool.dat" | grep -v '^ok$' >"$work/rows.sql"
 "$tool" create "$work/shell.dat"
-start=$(date +%s%N)
-{ echo "$key"; echo "BEGIN;"; cat "$work/rows.sql"; echo "COMMIT;"; } |
-    sqlcipher -batch "$work/shell.dat" >/dev/null
-end=$(date +%s%N)
-echo "sqlcipher shell, the same rows: $(ms "$start" "$end") ms ($(grep -c '^INSERT' "$work/rows.sql") inserts)"
+{ echo "$key"; echo "BEGIN;"; cat "$work/rows.sql"; echo "COMMIT;"; } >"$work/script.sql"
+echo "sqlcipher shell, the same $(grep -c '^INSERT' "$work/rows.sql") rows:" \
+    "$(timed sqlcipher -batch -init "$work/script.sql" "$work/shell.dat" .quit)"

@@ -42,12 +42,15 @@ void CMainWindowMediaTarget::Stop() {
     m_window.TransportBar()->OnCommand(kCmdStop);
 }
 
-bool CMainWindowMediaTarget::OpenUri(const QString& uri) {
-    if (!m_window.IsStarted()) return false;  // the players come with the start-up
+void CMainWindowMediaTarget::OpenUri(const QString& uri) {
+    if (!m_window.IsStarted()) return;  // the players come with the start-up
     const QUrl url(uri);
-    if (url.isLocalFile()) return m_window.Opener().PlayFile(url.toLocalFile());
-    if (QDir::isAbsolutePath(uri)) return m_window.Opener().PlayFile(uri);
-    return m_window.Opener().PlayAddress(uri);
+    if (url.isLocalFile())
+        m_window.Opener().PlayFile(url.toLocalFile());
+    else if (QDir::isAbsolutePath(uri))
+        m_window.Opener().PlayFile(uri);
+    else
+        m_window.Opener().PlayAddress(uri);
 }
 
 void CMainWindowMediaTarget::SetVolume(int percent) {

@@ -14,7 +14,7 @@ public:
     void Play() override;
     void Pause() override;
     void Stop() override;
-    bool OpenUri(const QString& uri) override;
+    void OpenUri(const QString& uri) override;
     void SetVolume(int percent) override;
     void Raise() override;
     void Quit() override;

@@ -22,7 +22,6 @@ inline constexpr char kMetaTitle[] = "xesam:title";
 inline constexpr char kMetaUrl[] = "xesam:url";
 
 inline constexpr char kErrorCannotPause[] = "This stream cannot be paused.";
-inline constexpr char kErrorCannotOpen[] = "The address or file could not be played.";
 
 // How often the player's state is compared with what the bus was last told.
 inline constexpr int kMprisPollMs = 200;

@@ -23,8 +23,9 @@ public:
     virtual void Play() = 0;
     virtual void Pause() = 0;
     virtual void Stop() = 0;
-    // Plays an address, a file:// URL or a file path; false when it could not be started.
-    virtual bool OpenUri(const QString& uri) = 0;
+    // Plays an address, a file:// URL or a file path as Open URL and Open do (they tell the
+    // user what went wrong).
+    virtual void OpenUri(const QString& uri) = 0;
     virtual void SetVolume(int percent) = 0;
     virtual void Raise() = 0;
     virtual void Quit() = 0;

@@ -2,18 +2,20 @@
 
 #include <QCryptographicHash>
 #include <QDBusContext>
+#include <QTimer>
 
 #include "desktop/desktop_texts.h"
 #include "desktop/media_control_target.h"
 
 namespace {
 
-// An object path that names what plays: the station's code, else the address.
+// An object path that names what plays: the station's code, else a short hash of the address
+// (an address played outside the catalogue carries the address itself as its code).
 QDBusObjectPath TrackPath(const MediaStatus& status) {
+    const bool station = !status.stationSN.isEmpty() && status.stationSN != status.url;
     const QByteArray key =
-        status.stationSN.isEmpty()
-            ? QCryptographicHash::hash(status.url.toUtf8(), QCryptographicHash::Sha1).left(8)
-            : status.stationSN.toUtf8();
+        station ? status.stationSN.toUtf8()
+                : QCryptographicHash::hash(status.url.toUtf8(), QCryptographicHash::Sha1).left(8);
     return QDBusObjectPath(QLatin1String(kTrackPathPrefix) + QString::fromLatin1(key.toHex()));
 }
 
@@ -75,14 +77,16 @@ QVariantMap CMprisPlayerAdaptor::ChangingProperties() const {
 }
 
 void CMprisPlayerAdaptor::Play() {
-    if (m_target.Status().state != MediaStatus::State::Playing) m_target.Play();
+    Later([this] {
+        if (m_target.Status().state != MediaStatus::State::Playing) m_target.Play();
+    });
 }
 
 void CMprisPlayerAdaptor::Pause() {
     const MediaStatus status = m_target.Status();
     if (status.state != MediaStatus::State::Playing) return;
     if (status.canPause)
-        m_target.Pause();
+        Later([this] { m_target.Pause(); });
     else
         Refuse(kErrorCannotPause);
 }
@@ -91,17 +95,21 @@ void CMprisPlayerAdaptor::PlayPause() {
     if (m_target.Status().state == MediaStatus::State::Playing)
         Pause();
     else
-        m_target.Play();
+        Later([this] { m_target.Play(); });
 }
 
 void CMprisPlayerAdaptor::Stop() {
-    m_target.Stop();
+    Later([this] { m_target.Stop(); });
 }
 
 void CMprisPlayerAdaptor::OpenUri(const QString& uri) {
-    if (!m_target.OpenUri(uri)) Refuse(kErrorCannotOpen);
+    Later([this, uri] { m_target.OpenUri(uri); });
 }
 
 void CMprisPlayerAdaptor::Refuse(const char* text) {
     if (m_call.calledFromDBus()) m_call.sendErrorReply(QDBusError::Failed, QLatin1String(text));
+}
+
+void CMprisPlayerAdaptor::Later(std::function<void()> command) {
+    QTimer::singleShot(0, this, std::move(command));
 }

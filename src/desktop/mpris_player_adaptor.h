@@ -4,6 +4,8 @@
 #include <QDBusObjectPath>
 #include <QVariantMap>
 
+#include <functional>
+
 class CMediaControlTarget;
 class QDBusContext;
 struct MediaStatus;
@@ -61,6 +63,9 @@ Q_SIGNALS:
 
 private:
     void Refuse(const char* text);
+    // Runs a command once the bus has its answer: a command may ask the user a question, and
+    // the caller must not wait for that.
+    void Later(std::function<void()> command);
 
     CMediaControlTarget& m_target;
     const QDBusContext& m_call;

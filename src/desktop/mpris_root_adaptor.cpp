@@ -1,5 +1,7 @@
 #include "desktop/mpris_root_adaptor.h"
 
+#include <QTimer>
+
 #include "desktop/desktop_texts.h"
 #include "desktop/media_control_target.h"
 
@@ -38,5 +40,6 @@ void CMprisRootAdaptor::Raise() {
 }
 
 void CMprisRootAdaptor::Quit() {
-    m_target.Quit();
+    // After the answer: the window closes and the program ends.
+    QTimer::singleShot(0, this, [this] { m_target.Quit(); });
 }
