@@ -168,6 +168,8 @@ TEST_F(MainWindowTest, BrowseMenuAddsToTheDefaultFavouritesGroup) {
                                 browse_test::ItemAt(tree, {"By Genre", "News", "France Inter"}),
                                 "Add to My Favorite");
     EXPECT_EQ(catalogue.Count("MyFavourLink"), 1);
+}
+
 TEST_F(MainWindowTest, StartUpListsAllChannelsAndTheButtonsShowThePanelsViews) {
     CMainDlg window(prompt, launcher, catalogue.Path());
     window.show();
