@@ -27,7 +27,7 @@ bool CMprisService::Register() {
                               QDBusConnection::ExportAdaptors)) {
         return false;
     }
-    // The specification's rule for a second instance: the name with ".instance<pid>".
+    // MPRIS's rule for a second instance: the name with ".instance<pid>".
     const QString first = QLatin1String(kMprisService);
     const QStringList names{
         first, first + QStringLiteral(".instance%1").arg(QCoreApplication::applicationPid())};
