@@ -4,8 +4,6 @@
 // taken from ZENTAVO_LARGE_CATALOGUE when that names an existing file).
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <sys/resource.h>
 
@@ -17,7 +15,6 @@
 
 namespace {
 
-QString g_catalogue;
 
 void Fill(CBrowseTreeModel& model) {
     model.Clear();
@@ -47,14 +44,14 @@ long PeakResidentMB() {
 }
 
 void BM_FillTreeNodes(benchmark::State& state) {
-    CLoadedCatalogue loaded(g_catalogue);
+    CLoadedCatalogue loaded(LargeCataloguePath());
     CBrowseTreeModel model(loaded.Db());
     for (auto _ : state) Fill(model);
 }
 
 // Argument: the branch (country, genre, language, type).
 void BM_ExpandLargestNode(benchmark::State& state) {
-    CLoadedCatalogue loaded(g_catalogue);
+    CLoadedCatalogue loaded(LargeCataloguePath());
     CBrowseTreeModel model(loaded.Db());
     Fill(model);
     const int branch = int(state.range(0));
@@ -70,7 +67,7 @@ void BM_ExpandLargestNode(benchmark::State& state) {
 }
 
 void BM_ExpandEveryNode(benchmark::State& state) {
-    CLoadedCatalogue loaded(g_catalogue);
+    CLoadedCatalogue loaded(LargeCataloguePath());
     CBrowseTreeModel model(loaded.Db());
     for (auto _ : state) {
         Fill(model);
@@ -85,14 +82,3 @@ BENCHMARK(BM_ExpandLargestNode)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_ExpandEveryNode)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    g_catalogue = FindOrMakeLargeCatalogue(dir);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

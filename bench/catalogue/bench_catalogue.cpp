@@ -4,8 +4,6 @@
 // ZENTAVO_LARGE_CATALOGUE when that names an existing file).
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -17,7 +15,6 @@
 
 namespace {
 
-QString g_catalogue;
 
 // Reads every row the way the list panels do: the bound code and name of each row.
 int ReadStations(CDaoRecordset* recordset, benchmark::State& state) {
@@ -35,13 +32,13 @@ int ReadStations(CDaoRecordset* recordset, benchmark::State& state) {
 void BM_OpenAndLoadLookupTables(benchmark::State& state) {
     CPromptRecorder prompt;
     for (auto _ : state) {
-        CClientDBManager db(g_catalogue, CataloguePassword(), prompt);
+        CClientDBManager db(LargeCataloguePath(), CataloguePassword(), prompt);
         if (!db.LoadLookupTables()) state.SkipWithError("lookup load failed");
     }
 }
 
 void BM_BrowseTree(benchmark::State& state) {
-    CLoadedCatalogue loaded(g_catalogue);
+    CLoadedCatalogue loaded(LargeCataloguePath());
     CClientDBManager& db = loaded.Db();
     int leaves = 0;
     for (auto _ : state) {
@@ -81,7 +78,7 @@ void BM_BrowseTree(benchmark::State& state) {
 }
 
 void BM_AllChannels(benchmark::State& state) {
-    CLoadedCatalogue loaded(g_catalogue);
+    CLoadedCatalogue loaded(LargeCataloguePath());
     int rows = 0;
     for (auto _ : state) {
         auto rs = loaded.Db().OpenRecordset(
@@ -92,7 +89,7 @@ void BM_AllChannels(benchmark::State& state) {
 }
 
 void BM_SimpleSearch(benchmark::State& state) {
-    CLoadedCatalogue loaded(g_catalogue);
+    CLoadedCatalogue loaded(LargeCataloguePath());
     const QString keyword = QLatin1String(state.range(0) == 0 ? kCommonKeyword : kRareKeyword);
     const QString sql = "select * from station where ( stationname like '*" + SqlText(keyword) +
                         "*'  and IsDeleted=FALSE" + " ) or ( UserComments like '*" +
@@ -112,14 +109,3 @@ BENCHMARK(BM_AllChannels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimpleSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    g_catalogue = FindOrMakeLargeCatalogue(dir);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -11,11 +11,7 @@
 set -euo pipefail
 db=${1:?usage: engine_floor.sh LARGE.dat}
 here=$(cd "$(dirname "$0")" && pwd)
-password=${ZENTAVO_CATALOGUE_PASSWORD:-}
-if [ -z "$password" ]; then
-    password=$(sed -n 's/^set(ZENTAVO_CATALOGUE_PASSWORD "\([^"]*\)".*/\1/p' "$here/../../CMakeLists.txt")
-fi
-key="PRAGMA key='${password//\'/\'\'}';"
+source "$here/shell_key.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

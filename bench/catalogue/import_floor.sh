@@ -16,11 +16,7 @@ if [ ! -f "$playlist" ]; then
     echo "skipped: no playlist at $playlist"
     exit 0
 fi
-password=${ZENTAVO_CATALOGUE_PASSWORD:-}
-if [ -z "$password" ]; then
-    password=$(sed -n 's/^set(ZENTAVO_CATALOGUE_PASSWORD "\([^"]*\)".*/\1/p' "$here/../../CMakeLists.txt")
-fi
-key="PRAGMA key='${password//\'/\'\'}';"
+source "$here/shell_key.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

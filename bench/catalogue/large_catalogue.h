@@ -44,3 +44,6 @@ private:
     CPromptRecorder m_prompt;
     CClientDBManager m_db;
 };
+
+// The catalogue the benchmarks of a program built with large_catalogue_main.cpp run on.
+const QString& LargeCataloguePath();
