@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QTcpSocket>
-#include <QtEndian>
+#include <QDataStream>
 
 namespace {
 
@@ -27,6 +27,16 @@ QByteArray Chunk(char type, const QByteArray& body, quint32 sequence, int extHea
     return chunk + body;
 }
 
+// The little-endian 64-bit number at `offset`, or -1 past the end. (Read through a stream:
+// GCC's bounds check cannot tell that constData() of a checked array is long enough.)
+qint64 LittleEndian64(const QByteArray& bytes, qint64 offset) {
+    QDataStream stream(bytes.mid(offset, sizeof(qint64)));
+    stream.setByteOrder(QDataStream::LittleEndian);
+    qint64 value = -1;
+    stream >> value;
+    return stream.status() == QDataStream::Ok ? value : -1;
+}
+
 }  // namespace
 
 CTestMmshServer::CTestMmshServer(const QString& asfPath) : m_asfPath(asfPath) {
@@ -39,10 +49,10 @@ bool CTestMmshServer::Start() {
     const QByteArray asf = file.readAll();
     if (asf.size() < 30) return false;
     // The header object's size, then the data object: its size and its packet count.
-    const auto headerSize = qFromLittleEndian<qint64>(asf.constData() + 16);
+    const auto headerSize = LittleEndian64(asf, 16);
     if (headerSize <= 0 || headerSize + kDataObjectHeaderSize > asf.size()) return false;
-    const auto dataSize = qFromLittleEndian<qint64>(asf.constData() + headerSize + 16);
-    const auto packets = qFromLittleEndian<qint64>(asf.constData() + headerSize + 40);
+    const auto dataSize = LittleEndian64(asf, headerSize + 16);
+    const auto packets = LittleEndian64(asf, headerSize + 40);
     if (packets <= 0 || dataSize <= kDataObjectHeaderSize) return false;
     const qint64 packetSize = (dataSize - kDataObjectHeaderSize) / packets;
     if (packetSize <= 0 || packetSize > 0xFFFF - kChunkExtHeader) return false;
