@@ -11,8 +11,26 @@
 
 #include "support/test_environment.h"
 
+#if defined(ZENTAVO_TEST_NEEDS_DISPLAY) && defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+
+namespace {
+// Mesa's software GL driver keeps two small blocks for the life of the process and is unloaded
+// before the leak checker runs, which then cannot tell whose they are. Kept loaded, it is named
+// in the report, and tests/sanitize/lsan.supp suppresses it by that name.
+void KeepSoftwareGlDriverLoaded() {
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
+}
+}  // namespace
+#else
+namespace {
+void KeepSoftwareGlDriverLoaded() {}
+}  // namespace
+#endif
+
 int main(int argc, char** argv) {
     test_env::Isolate();
+    KeepSoftwareGlDriverLoaded();
 #ifdef ZENTAVO_TEST_NEEDS_DISPLAY
     if (std::getenv("DISPLAY") == nullptr)
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
