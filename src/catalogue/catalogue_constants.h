@@ -10,6 +10,10 @@ inline constexpr char kErrorNotificationTitle[] = "Error Notification";
 // Engine adapter failures of its own (%1: the catalogue file).
 inline constexpr char kMsgCatalogueEmpty[] =
     "The catalogue file '%1' is empty or damaged; it was left as it is.";
+// Start-up's lookup load (%1: the catalogue file, %2: the rows found).
+inline constexpr char kMsgUpdateSettingsRows[] =
+    "The catalogue '%1' cannot be used: its update settings (table UpdateDB) must be one row, "
+    "not %2.";
 inline constexpr char kMsgStatementEmpty[] = "The SQL statement is empty.";
 inline constexpr char kMsgStatementRefused[] =
     "Not authorized: a query may not change the catalogue's settings or attach other files.";

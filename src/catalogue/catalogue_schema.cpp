@@ -218,3 +218,17 @@ QStringList CatalogueSchemaStatements() {
     }
     return statements;
 }
+
+QStringList CatalogueStarterRowStatements() {
+    return {
+        QStringLiteral("INSERT INTO PlayerType VALUES ('PT1', 'RealPlayer'), "
+                       "('PT2', 'Windows Media Player')"),
+        QStringLiteral("INSERT INTO StationType VALUES ('ST0', 'Radio'), ('ST1', 'Live TV'), "
+                       "('ST2', 'Recorded TV'), ('ST3', 'Video Clip')"),
+        QStringLiteral("INSERT INTO UpdateDB VALUES (7)"),
+        QStringLiteral("INSERT INTO ModeType VALUES "
+                       "('MT0', 'Normal', 'Plays the stream in the player window'), "
+                       "('MT1', 'Compact', 'Plays with the panels hidden')"),
+        QStringLiteral("INSERT INTO MyFavour VALUES (1, 'My Favorite Channels')"),
+    };
+}

@@ -41,6 +41,11 @@ const TableDef* FindCatalogueTable(const QString& tableName);
 // The SQL that creates every table and index of an empty catalogue.
 QStringList CatalogueSchemaStatements();
 
+// The rows every catalogue starts with, as INSERT statements: the two player types (named after
+// the control each code plays in), the station types, the one row of update settings, the
+// playback modes and the default favourite group. Start-up and the station lists read them.
+QStringList CatalogueStarterRowStatements();
+
 // The type name a column of that type is declared with ("INTEGER", "TEXT", ...), as the
 // engine reports it back for a result column.
 const char* DeclaredTypeName(FieldType type);

@@ -223,7 +223,13 @@ bool CClientDBManager::LoadUpdateDB() {
     m_nAutoUpdateFreq = 0;
     qint32 frequency = 0;
     const bool ok = LoadTable(kTableUpdateDB, [&](CDaoRecordset& rs, long i, long count) {
-        if (i < 0) return count == 1;  // the table holds exactly one row
+        if (i < 0) {
+            // The table holds exactly one row; without it nothing else is loaded, so say why.
+            if (count != 1)
+                ShowDatabaseError(CDaoException(
+                    QString::fromLatin1(kMsgUpdateSettingsRows).arg(m_strPath).arg(count)));
+            return count == 1;
+        }
         frequency = rs.GetFieldValue(QLatin1String(kFieldAutoUpdateFreq)).toInt();
         return true;
     });

@@ -8,8 +8,10 @@
 #include <QTemporaryDir>
 
 #include "catalogue/catalogue_settings.h"
+#include "catalogue/client_db_manager.h"
 #include "catalogue/dao_database.h"
 #include "catalogue/dao_recordset.h"
+#include "platform/user_prompt.h"
 
 namespace {
 
@@ -171,6 +173,20 @@ TEST_F(CatalogueToolTest, ExportedCsvImportsBackToTheSameRows) {
     EXPECT_EQ(RunTool({"create", copy}).exitCode, 1);  // never overwrites a file
 }
 
+// A catalogue fresh from `create` is one the program starts on: its lookups load without a
+// word, and it holds the default favourite group and the station types to browse by.
+TEST_F(CatalogueToolTest, CreatedCatalogueLoadsAsTheProgramStartsIt) {
+    CPromptRecorder prompt;
+    CClientDBManager manager(m_strDb, CataloguePassword(), prompt);
+    ASSERT_TRUE(manager.LoadLookupTables());
+    EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join('|').toStdString();
+    EXPECT_EQ(manager.GetAutoUpdateFreq(), 7);
+    ASSERT_NE(manager.GetStationTypes(), nullptr);
+    EXPECT_EQ(manager.GetStationTypes()->count, 4);
+    EXPECT_EQ(Query("select favoursn, favourname from myfavour").out,
+              "FavourSN\tFavourName\n1\tMy Favorite Channels\n");
+}
+
 // The sample catalogue that ships with the program, built the way the build builds it.
 TEST(SampleCatalogue, HoldsRealStationsAcrossCountriesGenresAndLanguages) {
     QTemporaryDir dir;
@@ -178,7 +194,7 @@ TEST(SampleCatalogue, HoldsRealStationsAcrossCountriesGenresAndLanguages) {
     ASSERT_EQ(RunTool({"create", db}).exitCode, 0);
     const QDir data(QStringLiteral(ZENTAVO_SAMPLE_DATA_DIR));
     const QStringList files = data.entryList({"*.csv"}, QDir::Files);
-    ASSERT_EQ(files.size(), 16);
+    ASSERT_EQ(files.size(), 11);  // the other tables' rows come with `create`
     for (const QString& file : files) {
         const ToolRun run =
             RunTool({"import-csv", db, QFileInfo(file).baseName(), data.filePath(file)});
@@ -209,6 +225,11 @@ TEST(SampleCatalogue, HoldsRealStationsAcrossCountriesGenresAndLanguages) {
     for (const char* type : {"ST0", "ST2", "ST3"}) EXPECT_TRUE(types.contains(type)) << type;
     EXPECT_TRUE(!(types - QSet<QString>{"ST0", "ST2", "ST3"}).isEmpty());  // a live code
     EXPECT_EQ(values("select distinct playertypesn" + live), (QSet<QString>{"PT1", "PT2"}));
+    // Each player type is named after the control its code plays in.
+    EXPECT_EQ(values("select playertypename from playertype where playertypesn='PT2'"),
+              QSet<QString>{"Windows Media Player"});
+    EXPECT_EQ(values("select playertypename from playertype where playertypesn='PT1'"),
+              QSet<QString>{"RealPlayer"});
     EXPECT_GE(count("select count(*) from station where stationname like '*''*'"), 1);
     // Every reference resolves, every address is a stream address.
     EXPECT_EQ(count("select count(*) from station where countryid not in (select countryid from "

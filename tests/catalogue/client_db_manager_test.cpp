@@ -182,6 +182,11 @@ TEST_F(ClientDBManagerTest, UpdateDbMustHoldExactlyOneRow) {
 
     m_catalogue.Execute(QStringLiteral("delete from UpdateDB"));
     EXPECT_FALSE(Manager(m_catalogue.Path())->LoadLookupTables());
+    // Each failed load says why, once: nothing else of the catalogue is shown without it.
+    ASSERT_EQ(m_prompt.Texts().size(), 2);
+    EXPECT_TRUE(m_prompt.Texts()[0].contains("must be one row, not 2")) << m_prompt.Texts()[0].toStdString();
+    EXPECT_TRUE(m_prompt.Texts()[1].contains("must be one row, not 0"));
+    EXPECT_TRUE(m_prompt.Texts()[1].contains(m_catalogue.Path()));
 }
 
 TEST_F(ClientDBManagerTest, EmptyLookupTableLoadsEmptyAndMissingTableFails) {

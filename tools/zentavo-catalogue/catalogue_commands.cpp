@@ -157,6 +157,7 @@ int CreateCatalogue(const QString& path, QTextStream& err) {
         db.Create(path, CatalogueConnectText(CataloguePassword()));
         db.BeginTrans();
         for (const QString& statement : CatalogueSchemaStatements()) db.Execute(statement);
+        for (const QString& statement : CatalogueStarterRowStatements()) db.Execute(statement);
         db.CommitTrans();
         db.Close();
         return 0;
