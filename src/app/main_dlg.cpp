@@ -21,6 +21,7 @@
 #include "platform/window_on_top.h"
 #include "playback/player_screen_dlg.h"
 #include "playback/transport_bar_dlg.h"
+#include "player/video_surface.h"
 #include "settings/app_settings.h"
 #include "settings/player_repair.h"
 #include "skin/skin_bitmap.h"
@@ -80,6 +81,7 @@ CMainDlg::CMainDlg(CUserPrompt& prompt, CLauncher& launcher, const QString& cata
     m_pSettings->Load();
     BuildPanels();
     BuildMenus();
+    PrepareWindowForVideo(*this);
     m_startupTimer.setSingleShot(true);
     m_startupTimer.setInterval(kStartupDelayMs);
     connect(&m_startupTimer, &QTimer::timeout, this, &CMainDlg::OnStartupTimer);

@@ -41,6 +41,10 @@ CPlayerControlBase::~CPlayerControlBase() {
     m_surface = nullptr;
 }
 
+void CPlayerControlBase::PrepareVideo() {
+    if (m_surface != nullptr) m_surface->Prepare();
+}
+
 void CPlayerControlBase::SetSourceAddress(const QString& url, bool autoStart) {
     {
         std::lock_guard lock(m_sourceMutex);

@@ -35,6 +35,8 @@ public:
 
     // The widget frames are drawn in (absent without video).
     CVideoSurface* Surface() const { return m_surface; }
+    // Readies the picture before the first source: see CVideoSurface::Prepare.
+    void PrepareVideo();
 
 Q_SIGNALS:
     // Back in the hosting window after full screen: the host places the control again.

@@ -34,6 +34,7 @@ void CPlayerViewerBase::Initialize(CPlayerControlBase* control, int barBelow) {
                                             : QSize(kDefaultHostWidth, kDefaultHostHeight);
     resize(size);
     PlaceControl();
+    m_pControl->PrepareVideo();
     if (!StartControl() && m_links.prompt != nullptr)
         m_links.prompt->Tell(this, QString::fromLatin1(kPlayerInitializeFailed));
     m_bInitialized = true;

@@ -3,6 +3,7 @@
 #include <mpv/client.h>
 #include <mpv/render_gl.h>
 
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QOpenGLContext>
 
@@ -28,6 +29,11 @@ CVideoSurface::~CVideoSurface() {
     makeCurrent();
     FreeContext();
     doneCurrent();
+}
+
+void CVideoSurface::Prepare() {
+    // Grabbing a frame initialises the widget's GL context, even while it is hidden.
+    if (m_context == nullptr) grabFramebuffer();
 }
 
 void CVideoSurface::initializeGL() {
@@ -85,4 +91,19 @@ void CVideoSurface::FreeContext() {
     m_engine.SetRenderTargetReady(false);
     mpv_render_context_free(m_context);
     m_context = nullptr;
+}
+
+void PrepareWindowForVideo(QWidget& window) {
+    // Only where widgets can be composed through OpenGL. Qt's offscreen platform cannot (GL
+    // widgets are unsupported there) but, given one before the window is shown, still tries
+    // and crashes, even where it can make GL contexts.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    QOpenGLContext probe;
+    if (!probe.create()) return;
+    // Any GL widget in a window's tree decides how the window is composed when its native
+    // window is made; this one is never shown.
+    auto* anchor = new QOpenGLWidget(&window);
+    anchor->setObjectName(QStringLiteral("videoCompositionAnchor"));
+    anchor->setAttribute(Qt::WA_DontShowOnScreen);
+    anchor->hide();
 }

@@ -15,6 +15,11 @@ public:
     explicit CVideoSurface(CMediaEngine& engine, QWidget* parent = nullptr);
     ~CVideoSurface() override;
 
+    // Makes the render context now, while the surface may still be hidden, so that the engine
+    // decodes video from the first frame of the next source. A video track switched on in
+    // the middle of a stream makes libmpv end some streams (HLS) at once.
+    void Prepare();
+
 protected:
     void initializeGL() override;
     void paintGL() override;
@@ -29,3 +34,9 @@ private:
     // the context after this object's own part is gone.
     QMetaObject::Connection m_contextGone;
 };
+
+// Makes a top-level window composed through OpenGL from the start. A video surface added to a
+// window that is not makes Qt destroy and re-create the shown window's native window (it
+// flickers, may move, and the first picture stays black); call this before the window is
+// first shown.
+void PrepareWindowForVideo(QWidget& window);
