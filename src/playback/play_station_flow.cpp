@@ -109,7 +109,8 @@ int CPlayStationFlow::StartPlayback(const QString& stationSN, const QString& nam
         if (!m_prompt.AskYesNo(m_owner, kMsgReplaceStream)) return 0;
         m_screen.Stop(m_state.m_nPlayerType);
     }
-    const QString address = WithoutBlanks(url);
+    // Blanks slip into typed and listed addresses; a file's own name may have them.
+    const QString address = isLocal ? url : WithoutBlanks(url);
     m_state.SetCurrent(playerType, stationSN, address, name);
     m_state.m_bVideoShown = 0;
     m_state.m_bIdle = 0;

@@ -85,8 +85,10 @@ void CStatusWorker::PollOnce(PollMemory& memory) {
     else if (type == kPlayerReal)
         ApplyRealState(reading.state, memory.lastState);
 
-    const QString line =
-        m_state.m_bIdle ? " " + QString(kIdleStatusText) : " " + name + ", " + reading.status;
+    // With neither a name nor a status (a play that has just failed), the idle text stands.
+    const bool nothingToSay = name.isEmpty() && reading.status.isEmpty();
+    const QString line = m_state.m_bIdle || nothingToSay ? " " + QString(kIdleStatusText)
+                                                         : " " + name + ", " + reading.status;
     if (line.compare(m_state.LastStatus(), Qt::CaseInsensitive) == 0) return;
     m_state.SetLastStatus(line);
     OnGui([this, line] { m_host.SetStatusText(line); });

@@ -78,7 +78,8 @@ void CTransportBarDlg::CreateControls() {
 
     // Attached as a template control is: the label's own font, in the system's text colour
     // on the button face.
-    m_pVolumeLabel = new CTextLabel(QStringLiteral("0"), this);
+    // It shows the volume the player is given from the start, not "0" until the slider moves.
+    m_pVolumeLabel = new CTextLabel(QString::number(m_nVolume), this);
     m_pVolumeLabel->setGeometry(108, 11, 28, 14);
     m_pVolumeLabel->Attach();
 }

@@ -165,7 +165,7 @@ TEST_F(PlayStationFlowTest, LocalFilesAreNotRecordedTypedAddressesAre) {
 }
 
 TEST_F(PlayStationFlowTest, PosixPathsAndFileUrlsPlayAsLocalFiles) {
-    const QString clip = catalogue.Dir() + "/clip.wmv";
+    const QString clip = catalogue.Dir() + "/my clip.wmv";  // a blank of the file's own
     QFile(clip).open(QIODevice::WriteOnly);
     const QByteArray url = QUrl::fromLocalFile(clip).toEncoded();
     catalogue.Insert("Station", {Station("PSX", "Home", clip.toUtf8().constData(), "PT2"),

@@ -46,7 +46,7 @@ protected:
     CTransportBarDlg bar{screen, db, repair, prompt};
 };
 
-TEST_F(TransportBarTest, StartsIdleWithTheVolumeLabelAtZeroAndTheSliderAtFifty) {
+TEST_F(TransportBarTest, StartsIdleWithTheVolumeLabelShowingTheSliderAtFifty) {
     EXPECT_TRUE(Shown(kCmdPlay) && Enabled(kCmdPlay));
     EXPECT_FALSE(Shown(kCmdPause));
     EXPECT_TRUE(Shown(kCmdStop) && !Enabled(kCmdStop));
@@ -54,7 +54,7 @@ TEST_F(TransportBarTest, StartsIdleWithTheVolumeLabelAtZeroAndTheSliderAtFifty) 
     EXPECT_FALSE(Shown(kCmdSound));
     EXPECT_EQ(bar.VolumeSlider()->value(), 50);
     bar.OnTimerTick();
-    EXPECT_EQ(bar.VolumeLabel()->text(), "0");
+    EXPECT_EQ(bar.VolumeLabel()->text(), "50");
     EXPECT_EQ(bar.Button(kCmdSound)->text(), "Switch on volumne");
     EXPECT_EQ(bar.Button(kCmdMute)->text(), "Switch off the volume");
 
