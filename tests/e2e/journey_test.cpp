@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QThread>
+
+#include <unistd.h>
+
+#include <memory>
+
+#include "desktop_session.h"
+#include "support/test_environment.h"
+#include "test_http_server.h"
+
+// A user's first minutes, through the real windows of the built program on a desktop with a
+// window manager: a catalogue made from a playlist, then one station after another from the
+// Channels List, each judged by what is on screen.
+namespace {
+
+constexpr int kStartMs = 30000;
+constexpr int kPictureMs = 30000;
+constexpr int kLiveHoldMs = 15000;
+constexpr int kRadioHoldMs = 15000;
+// Where the player screen sits in the main window's client area, less a margin for its frame.
+const QRect kPictureArea{115, 60, 360, 270};
+// The Channels List's rows: the first one's centre and the spacing, in its client area.
+constexpr int kListX = 60;
+constexpr int kFirstRowY = 68;
+constexpr int kRowHeight = 18;
+// The Channels button of the main window.
+const QPoint kChannelsButton{60, 226};
+constexpr QRgb kNoPicture = 0;
+
+struct Station {
+    const char* name;
+    const char* path;  // on the test server
+    QRgb colour;       // what its picture shows; kNoPicture for radio
+    bool live;
+};
+
+// In the order of their codes and of their names, which is the list's order either way. HLS
+// comes first: the first play after start is where its picture used to fail.
+const Station kStations[] = {
+    {"Alpha Blue Film", "/media/vod/index.m3u8", 0x0000C0, false},
+    {"Bravo Green Clip", "/media/green.wmv", 0x00C000, false},
+    {"Charlie Red Live", "/media/live/index.m3u8", 0xC00000, true},
+    {"Delta Radio", "/redirect/icy/radio.mp3", kNoPicture, false},
+};
+
+QString BuiltProgram(const char* name) {
+    return QStringLiteral(ZENTAVO_PROGRAM_DIR "/") + QLatin1String(name);
+}
+
+bool RunTool(const QString& program, const QStringList& arguments, QString* output = nullptr) {
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(program, arguments);
+    const bool ok = tool.waitForFinished(120000) && tool.exitStatus() == QProcess::NormalExit &&
+                    tool.exitCode() == 0;
+    if (output != nullptr) *output = QString::fromUtf8(tool.readAll());
+    return ok;
+}
+
+QStringList ColourInput(QRgb colour, int seconds) {
+    const QString duration = seconds > 0 ? QStringLiteral(":duration=%1").arg(seconds) : "";
+    return {"-f", "lavfi", "-i",
+            QStringLiteral("color=c=0x%1:size=320x240:rate=25%2")
+                .arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                .arg(duration),
+            "-f", "lavfi", "-i", "sine=frequency=440" + duration};
+}
+
+const QStringList kHlsOutput{"-c:v", "libx264", "-preset", "ultrafast", "-g", "25",
+                             "-c:a", "aac",     "-f",      "hls",       "-hls_time", "2"};
+
+// The server's folder: a .wmv clip, a finished HLS film, an mp3 for the radio.
+bool MakeMedia(const QString& dir) {
+    QDir(dir).mkpath("vod");
+    QDir(dir).mkpath("live");
+    const QStringList quiet{"-v", "error", "-y"};
+    return RunTool("ffmpeg", quiet + ColourInput(kStations[1].colour, 60) +
+                                 QStringList{"-c:v", "wmv2", "-c:a", "wmav2", dir + "/green.wmv"}) &&
+           RunTool("ffmpeg", quiet + ColourInput(kStations[0].colour, 40) + kHlsOutput +
+                                 QStringList{"-hls_playlist_type", "vod", dir + "/vod/index.m3u8"}) &&
+           RunTool("ffmpeg", quiet + QStringList{"-f", "lavfi", "-i", "sine=frequency=660:duration=20",
+                                                 "-c:a", "libmp3lame", "-b:a", "128k",
+                                                 dir + "/radio.mp3"});
+}
+
+// A live channel: a sliding window of five segments, made in real time while the test runs.
+std::unique_ptr<QProcess> StartLiveChannel(const QString& dir) {
+    auto ffmpeg = std::make_unique<QProcess>();
+    ffmpeg->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    ffmpeg->start("ffmpeg", QStringList{"-v", "error", "-y", "-re"} +
+                                ColourInput(kStations[2].colour, 0) + kHlsOutput +
+                                QStringList{"-hls_list_size", "5", "-hls_flags",
+                                            "delete_segments+temp_file", dir + "/live/index.m3u8"});
+    return ffmpeg;
+}
+
+// The HTTP server on a thread of its own, so it answers while the test waits on tools.
+class CServerThread {
+public:
+    explicit CServerThread(const QString& dir) : m_server(new CTestHttpServer(dir)) {
+        m_server->moveToThread(&m_thread);
+        m_thread.start();
+    }
+    ~CServerThread() {
+        QMetaObject::invokeMethod(m_server, &QObject::deleteLater);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    bool Start() {
+        bool ok = false;
+        QMetaObject::invokeMethod(
+            m_server, [&] { ok = m_server->Start(); }, Qt::BlockingQueuedConnection);
+        return ok;
+    }
+    QString Url(const QString& path) const { return m_server->Url(path); }
+
+private:
+    QThread m_thread;
+    CTestHttpServer* m_server;
+};
+
+// The program as a user has it: its files in a folder of their own, the catalogue beside it.
+bool InstallProgram(const QString& dir, const QString& playlist) {
+    QDir().mkpath(dir);
+    for (const char* name : {"zentavo", "zentavo-regsvr"}) {
+        const QString target = dir + "/" + name;
+        if (::link(QFile::encodeName(BuiltProgram(name)).constData(),
+                   QFile::encodeName(target).constData()) != 0 &&
+            !QFile::copy(BuiltProgram(name), target))
+            return false;
+    }
+    const QString catalogue = dir + "/zentavo.dat";
+    return RunTool(BuiltProgram("zentavo-catalogue"), {"create", catalogue}) &&
+           RunTool(BuiltProgram("zentavo-catalogue"), {"import-m3u", catalogue, playlist});
+}
+
+class JourneyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test_env::HasRealDisplay()) GTEST_SKIP() << "needs an X server";
+        QString error;
+        ASSERT_TRUE(desktop.Start(&error)) << error.toStdString();
+    }
+
+    void TearDown() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.terminate();
+            if (!program.waitForFinished(5000)) program.kill();
+            program.waitForFinished(5000);
+        }
+    }
+
+    // Clicks the main window's Channels button until the panel is on screen (the window
+    // takes clicks once its start-up is over).
+    QString OpenChannelsList() {
+        const QDeadlineTimer deadline(kStartMs);
+        while (!deadline.hasExpired()) {
+            const QString panel = desktop.WaitForWindow("^Channels List$", 0);
+            if (!panel.isEmpty()) return panel;
+            Click(mainWindow, kChannelsButton, 1);
+            const QString opened = desktop.WaitForWindow("^Channels List$", 2000);
+            if (!opened.isEmpty()) return opened;
+        }
+        return {};
+    }
+
+    void Click(const QString& window, QPoint at, int times) {
+        desktop.Xdotool({"mousemove", "--window", window, QString::number(at.x()),
+                         QString::number(at.y()), "click", "--repeat", QString::number(times),
+                         "--delay", "80", "1"});
+    }
+
+    // Answers Yes to the question a second station asks, when it comes.
+    bool AnswerYes() {
+        const QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            const QStringList windows =
+                desktop.Xdotool({"search", "--onlyvisible", "--name", "^Zentavo$"}).split('\n');
+            if (windows.size() >= 2) {
+                QThread::msleep(300);  // let the window manager give it the focus
+                desktop.Xdotool({"key", "Return"});
+                return true;
+            }
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+    // Waits until the player screen shows the colour over most of its area.
+    bool PictureShows(QRgb colour, int timeoutMs, double* share) {
+        const QDeadlineTimer deadline(timeoutMs);
+        do {
+            const QRect window = desktop.WindowGeometry(mainWindow);
+            *share = ShareOfColour(desktop.Screenshot(kPictureArea.translated(window.topLeft())),
+                                   colour, 40);
+            if (*share > 0.8) return true;
+            QThread::msleep(250);
+        } while (!deadline.hasExpired());
+        return false;
+    }
+
+    QString PlaybackStatus() {
+        QDBusConnection bus = QDBusConnection::connectToBus(desktop.BusAddress(), "journey");
+        QDBusInterface properties("org.mpris.MediaPlayer2.zentavo", "/org/mpris/MediaPlayer2",
+                                  "org.freedesktop.DBus.Properties", bus);
+        const QDBusReply<QDBusVariant> reply =
+            properties.call("Get", "org.mpris.MediaPlayer2.Player", "PlaybackStatus");
+        return reply.isValid() ? reply.value().variant().toString() : QString();
+    }
+
+    // Stays "Playing" for the whole time.
+    bool KeepsPlaying(int forMs) {
+        const QDeadlineTimer deadline(forMs);
+        while (!deadline.hasExpired()) {
+            if (PlaybackStatus() != "Playing") return false;
+            QThread::msleep(500);
+        }
+        return true;
+    }
+
+    CDesktopSession desktop;
+    QProcess program;
+    QString mainWindow;
+};
+
+TEST_F(JourneyTest, StationsFromAPlaylistPlayOneAfterAnother) {
+    const QString media = test_env::SandboxDir() + "/served";
+    ASSERT_TRUE(MakeMedia(media)) << "ffmpeg could not make the test media";
+    const auto live = StartLiveChannel(media);
+    ASSERT_TRUE(live->waitForStarted());
+    CServerThread server(media);
+    ASSERT_TRUE(server.Start());
+
+    const QString playlist = test_env::SandboxDir() + "/stations.m3u";
+    QFile list(playlist);
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("#EXTM3U\n");
+    for (const Station& station : kStations)
+        list.write(QStringLiteral("#EXTINF:-1,%1\n%2\n")
+                       .arg(station.name, server.Url(station.path))
+                       .toUtf8());
+    list.close();
+    const QString appDir = test_env::SandboxDir() + "/app";
+    ASSERT_TRUE(InstallProgram(appDir, playlist));
+
+    program.setProcessEnvironment(desktop.Environment());
+    program.start(appDir + "/zentavo", {});
+    ASSERT_TRUE(program.waitForStarted());
+    mainWindow = desktop.WaitForWindow("^Zentavo$", kStartMs);
+    ASSERT_FALSE(mainWindow.isEmpty()) << "no main window";
+    desktop.Xdotool({"windowmove", mainWindow, "20", "40"});
+
+    for (int row = 0; row < int(std::size(kStations)); ++row) {
+        const Station& station = kStations[row];
+        SCOPED_TRACE(station.name);
+        const QString panel = OpenChannelsList();
+        ASSERT_FALSE(panel.isEmpty()) << "the Channels List did not open";
+        Click(panel, {kListX, kFirstRowY + row * kRowHeight}, 2);
+        if (row > 0) {
+            ASSERT_TRUE(AnswerYes()) << "no question before replacing the stream";
+        }
+        if (station.colour == kNoPicture) {
+            const QDeadlineTimer deadline(kPictureMs);
+            while (PlaybackStatus() != "Playing" && !deadline.hasExpired()) QThread::msleep(250);
+            EXPECT_TRUE(KeepsPlaying(kRadioHoldMs)) << "the radio did not keep playing";
+            continue;
+        }
+        double share = 0;
+        EXPECT_TRUE(PictureShows(station.colour, kPictureMs, &share))
+            << "the picture is not on screen: " << share << " of the player screen";
+        if (station.live) {
+            QThread::msleep(kLiveHoldMs);
+            EXPECT_TRUE(PictureShows(station.colour, 2000, &share))
+                << "the live picture went: " << share << " of the player screen";
+        }
+    }
+    EXPECT_EQ(desktop.WaitForWindow("^Zentavo$", 0), mainWindow)
+        << "the main window was made anew";
+
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(10000));
+    // Every message box is written to standard error: only the questions came.
+    const QStringList messages = QString::fromUtf8(program.readAllStandardError())
+                                     .split('\n')
+                                     .filter(QRegularExpression("^zentavo: "));
+    for (const QString& message : messages) {
+        EXPECT_TRUE(message.contains("Would you like to stop it and play the new one?"))
+            << message.toStdString();
+    }
+    live->terminate();
+    live->waitForFinished(5000);
+}
+
+}  // namespace
