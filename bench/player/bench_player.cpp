@@ -1,10 +1,15 @@
 // Time from Open to the playing state in a player host, for a local .wmv and the same file
 // over HTTP on 127.0.0.1, against a bare libmpv client in the same process doing the same
-// work (load the file, first frame, playback starts), with a reused and with a new instance.
+// work (load the file, first frame, playback starts), with a reused and with a new instance;
+// and zapping: the switch from one playing source to another (two HLS films over HTTP, two
+// local files), host against bare client.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
 #include <QThread>
 
 #include <mpv/client.h>
@@ -31,6 +36,23 @@ QString LocalWmv() {
 }
 QString HttpWmv() {
     return g_server->Url("/media/" + test_media::FileName(test_media::Kind::Wmv));
+}
+
+// Two short HLS films (VOD, 2-s segments), made once into the media folder; empty on failure.
+QString MakeHls(const QString& name) {
+    const QString dir = test_media::Dir() + "/" + name;
+    if (QFileInfo::exists(dir + "/index.m3u8")) return dir;
+    QDir().mkpath(dir);
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
+                            "testsrc=size=320x240:rate=25:duration=20", "-f", "lavfi", "-i",
+                            "sine=duration=20", "-c:v", "libx264", "-preset", "ultrafast", "-g",
+                            "25", "-c:a", "aac", "-f", "hls", "-hls_time", "2",
+                            "-hls_playlist_type", "vod", dir + "/index.m3u8"});
+    return ffmpeg.waitForFinished(120000) && ffmpeg.exitCode() == 0 ? dir : QString();
+}
+QString HlsUrl(const char* name) {
+    return g_server->Url(QStringLiteral("/media/%1/index.m3u8").arg(QLatin1String(name)));
 }
 
 CMediaEngineOptions Headless() {
@@ -100,6 +122,35 @@ void BM_NewHostOpenToPlaying_LocalWmv(benchmark::State& state) {
             return WaitForPlaying(*host);
         },
         [&] { host.reset(); });
+}
+
+// Zapping: the host plays one source; each iteration switches to the other one.
+void HostSwitching(benchmark::State& state, const std::string& key, const QString& a,
+                   const QString& b, bool isLocal) {
+    PlayerHostLinks links;
+    links.engine = Headless();
+    CWMPViewer host(nullptr, links);
+    host.Open(a, isLocal);
+    if (!WaitForPlaying(host)) {
+        state.SkipWithError("the first source never played");
+        return;
+    }
+    bool toB = true;
+    TimePlays(
+        state, key,
+        [&] {
+            host.Open(toB ? b : a, isLocal);
+            return WaitForPlaying(host);
+        },
+        [&] { toB = !toB; });
+}
+
+void BM_HostSwitch_Hls(benchmark::State& state) {
+    HostSwitching(state, "switch-host-hls", HlsUrl("hls-a"), HlsUrl("hls-b"), false);
+}
+void BM_HostSwitch_LocalFiles(benchmark::State& state) {
+    HostSwitching(state, "switch-host-local", LocalWmv(),
+                  test_media::LongPath(test_media::Kind::Wmv), true);
 }
 
 void BM_OpenToPlaying_LocalWmv(benchmark::State& state) {
@@ -176,6 +227,26 @@ void BM_BareClientFirstFrame_HttpWmv(benchmark::State& state) {
     BareClientFirstFrame(state, true);
 }
 
+void BareSwitching(benchmark::State& state, const std::string& key, const QString& a,
+                   const QString& b) {
+    CBareClient client;
+    if (!client.PlayToFirstFrame(a)) {
+        state.SkipWithError("the first source never played");
+        return;
+    }
+    bool toB = true;
+    TimePlays(
+        state, key, [&] { return client.PlayToFirstFrame(toB ? b : a); }, [&] { toB = !toB; });
+}
+
+void BM_BareSwitch_Hls(benchmark::State& state) {
+    BareSwitching(state, "switch-bare-hls", HlsUrl("hls-a"), HlsUrl("hls-b"));
+}
+void BM_BareSwitch_LocalFiles(benchmark::State& state) {
+    BareSwitching(state, "switch-bare-local", LocalWmv(),
+                  test_media::LongPath(test_media::Kind::Wmv));
+}
+
 // Create, initialise, load, first frame: what a new host pays too.
 void BM_NewBareClientFirstFrame_LocalWmv(benchmark::State& state) {
     std::unique_ptr<CBareClient> client;
@@ -194,6 +265,10 @@ BENCHMARK(BM_NewHostOpenToPlaying_LocalWmv)->UseManualTime()->Unit(benchmark::kM
 BENCHMARK(BM_BareClientFirstFrame_LocalWmv)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareClientFirstFrame_HttpWmv)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewBareClientFirstFrame_LocalWmv)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostSwitch_Hls)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSwitch_Hls)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostSwitch_LocalFiles)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSwitch_LocalFiles)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void PrintRatio(const char* label, const std::string& engine, const std::string& bare) {
     const auto e = g_meanMs.find(engine);
@@ -211,8 +286,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     CTestHttpServer server(test_media::Dir());
-    if (!server.Start() || LocalWmv().isEmpty()) {
-        std::fprintf(stderr, "cannot serve or make the test clip\n");
+    if (!server.Start() || LocalWmv().isEmpty() || MakeHls("hls-a").isEmpty() ||
+        MakeHls("hls-b").isEmpty() || test_media::LongPath(test_media::Kind::Wmv).isEmpty()) {
+        std::fprintf(stderr, "cannot serve or make the test media\n");
         return 1;
     }
     g_server = &server;
@@ -221,6 +297,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     PrintRatio("local .wmv", "host-local", "bare-local");
     PrintRatio("HTTP .wmv", "host-http", "bare-http");
-    PrintRatio("local .wmv, new host each time", "new-host-local", "new-bare-local");
+    PrintRatio("local .wmv, new host each time (first play)", "new-host-local", "new-bare-local");
+    PrintRatio("switch between two HLS films over HTTP", "switch-host-hls", "switch-bare-hls");
+    PrintRatio("switch between two local files", "switch-host-local", "switch-bare-local");
     return 0;
 }
