@@ -5,6 +5,7 @@
 
 #include "app/main_dlg.h"
 #include "app/media_opener.h"
+#include "playback/now_playing.h"
 #include "playback/player_screen_dlg.h"
 #include "playback/stream_address.h"
 #include "playback/transport_bar_dlg.h"
@@ -25,6 +26,8 @@ MediaStatus CMainWindowMediaTarget::Status() const {
     status.state = paused ? MediaStatus::State::Paused : MediaStatus::State::Playing;
     status.stationSN = state.StationSN();
     status.title = state.StationName();
+    status.onNow = m_window.PlayerScreen()->GetStreamTitle(state.m_nPlayerType);
+    status.artist = now_playing::ArtistOf(status.onNow);
     status.url = state.URL();
     status.canPause = pausable;
     return status;

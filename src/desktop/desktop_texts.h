@@ -20,6 +20,8 @@ inline constexpr char kTrackPathPrefix[] = "/org/zentavo/Zentavo/track/";
 inline constexpr char kMetaTrackId[] = "mpris:trackid";
 inline constexpr char kMetaTitle[] = "xesam:title";
 inline constexpr char kMetaUrl[] = "xesam:url";
+inline constexpr char kMetaArtist[] = "xesam:artist";
+inline constexpr char kMetaAlbum[] = "xesam:album";
 
 inline constexpr char kErrorCannotPause[] = "This stream cannot be paused.";
 

@@ -8,6 +8,8 @@ struct MediaStatus {
     State state = State::Stopped;
     QString stationSN;  // empty for an address or file played outside the catalogue
     QString title;      // the station's name
+    QString onNow;      // what the stream says is on (a radio's song); may be empty
+    QString artist;     // the artist of onNow when it reads "Artist - Title"
     QString url;        // the address or file playing
     bool canPause = false;
     int volume = 0;  // 0 to 100

@@ -37,9 +37,15 @@ QVariantMap MetadataOf(const MediaStatus& status) {
         return {{QLatin1String(kMetaTrackId),
                  QVariant::fromValue(QDBusObjectPath(QLatin1String(kNoTrack)))}};
     }
-    return {{QLatin1String(kMetaTrackId), QVariant::fromValue(TrackPath(status))},
-            {QLatin1String(kMetaTitle), status.title},
-            {QLatin1String(kMetaUrl), status.url}};
+    // What is on is the title when the stream says; the station is then its album.
+    QVariantMap metadata{{QLatin1String(kMetaTrackId), QVariant::fromValue(TrackPath(status))},
+                         {QLatin1String(kMetaTitle),
+                          status.onNow.isEmpty() ? status.title : status.onNow},
+                         {QLatin1String(kMetaAlbum), status.title},
+                         {QLatin1String(kMetaUrl), status.url}};
+    if (!status.artist.isEmpty())
+        metadata.insert(QLatin1String(kMetaArtist), QStringList{status.artist});
+    return metadata;
 }
 
 }  // namespace

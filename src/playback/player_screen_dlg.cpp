@@ -324,6 +324,11 @@ int CPlayerScreenDlg::GetPlayState(int playerType) {
     return host != nullptr ? host->GetPlayState() : 0;
 }
 
+QString CPlayerScreenDlg::GetStreamTitle(int playerType) {
+    auto* host = HostOf(playerType, m_pWMPViewer.load(), m_pRealViewer.load());
+    return host != nullptr ? host->GetStreamTitle() : QString();
+}
+
 QString CPlayerScreenDlg::GetStatusText(int playerType) {
     auto* host = HostOf(playerType, m_pWMPViewer.load(), m_pRealViewer.load());
     return host != nullptr ? host->GetStatusText() : QString();

@@ -40,6 +40,7 @@ public:
     void Pause(int playerType) override;
     int GetPlayState(int playerType) override;
     QString GetStatusText(int playerType) override;
+    QString GetStreamTitle(int playerType) override;
     int GetErrorCount(int playerType) override;
     bool GetMute(int playerType) override;
     void SetMute(int playerType, bool on) override;

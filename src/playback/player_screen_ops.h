@@ -16,6 +16,7 @@ public:
     virtual void Pause(int playerType) = 0;
     virtual int GetPlayState(int playerType) = 0;
     virtual QString GetStatusText(int playerType) = 0;
+    virtual QString GetStreamTitle(int playerType) = 0;
     virtual int GetErrorCount(int playerType) = 0;
     virtual bool GetMute(int playerType) = 0;
     virtual void SetMute(int playerType, bool on) = 0;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "playback/now_playing.h"
 #include "playback/playback_texts.h"
 #include "playback/stream_address.h"
 
@@ -87,8 +88,10 @@ void CStatusWorker::PollOnce(PollMemory& memory) {
 
     // With neither a name nor a status (a play that has just failed), the idle text stands.
     const bool nothingToSay = name.isEmpty() && reading.status.isEmpty();
-    const QString line = m_state.m_bIdle || nothingToSay ? " " + QString(kIdleStatusText)
-                                                         : " " + name + ", " + reading.status;
+    const QString line =
+        m_state.m_bIdle || nothingToSay
+            ? " " + QString(kIdleStatusText)
+            : now_playing::StatusLine(name, reading.status, reading.streamTitle);
     if (line.compare(m_state.LastStatus(), Qt::CaseInsensitive) == 0) return;
     m_state.SetLastStatus(line);
     OnGui([this, line] { m_host.SetStatusText(line); });

@@ -21,6 +21,7 @@ public:
         QString status;
         int state = 0;
         int errors = -1;
+        QString streamTitle{};  // what the stream says is on; may be empty
     };
 
     virtual ~CStatusWorkerHost() = default;

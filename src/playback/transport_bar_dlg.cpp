@@ -274,7 +274,7 @@ int CTransportBarDlg::VolumePosition() const {
 
 CStatusWorkerHost::PlayerReading CTransportBarDlg::ReadPlayer(int playerType) {
     return {m_screen.GetStatusText(playerType), m_screen.GetPlayState(playerType),
-            m_screen.GetErrorCount(playerType)};
+            m_screen.GetErrorCount(playerType), m_screen.GetStreamTitle(playerType)};
 }
 
 void CTransportBarDlg::ShowPlayerPage(int page) {

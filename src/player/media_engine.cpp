@@ -8,6 +8,7 @@
 #include <clocale>
 
 #include "player/mpv_names.h"
+#include "player/stream_title.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ CMediaEngine::CMediaEngine(const CMediaEngineOptions& options, QObject* parent)
     mpv_observe_property(m_handle, 0, kTimePos, MPV_FORMAT_DOUBLE);
     mpv_observe_property(m_handle, 0, kMute, MPV_FORMAT_FLAG);
     mpv_observe_property(m_handle, 0, kVolume, MPV_FORMAT_DOUBLE);
+    mpv_observe_property(m_handle, 0, kIcyTitle, MPV_FORMAT_STRING);
     mpv_set_wakeup_callback(m_handle, &CMediaEngine::WakeUp, this);
 
     m_watchdog.setInterval(kWatchdogPeriodMs);
@@ -175,6 +177,8 @@ void CMediaEngine::HandleEvent(const mpv_event& event) {
                 m_mute = *static_cast<const int*>(data) != 0;
             else if (name == kVolume && data)
                 m_volume = static_cast<int>(*static_cast<const double*>(data) + 0.5);
+            else if (name == kIcyTitle)
+                m_streamTitle = data ? CleanStreamTitle(*static_cast<char* const*>(data)) : QString();
             else if (name == kDemuxerCacheTime || name == kTimePos) {
                 double& last = name == kTimePos ? m_timePos : m_cacheTime;
                 const double value = data ? *static_cast<const double*>(data) : -1;
@@ -238,13 +242,15 @@ void CMediaEngine::Publish() {
             m_lastPublished = phase;
         }
         changed = m_status.phase != phase || m_status.bufferingPercent != percent ||
-                  m_status.mute != m_mute || m_status.volume != m_volume;
+                  m_status.mute != m_mute || m_status.volume != m_volume ||
+                  m_status.streamTitle != m_streamTitle;
         m_status.phase = phase;
         m_status.bufferingPercent = percent;
         m_status.mute = m_mute;
         m_status.volume = m_volume;
         m_status.failures = m_failures.load();
         m_status.lastError = m_lastError;
+        m_status.streamTitle = m_streamTitle;
         m_publishedSource = m_source;
     }
     if (changed) Q_EMIT StatusChanged();
@@ -279,6 +285,7 @@ bool CMediaEngine::LoadNow(const QString& source) {
         }
     }
     mpv_free_node_contents(&result);
+    m_streamTitle.clear();  // until the new source says what is on
     m_loading = true;
     m_awaitingStart = true;
     m_fileLoaded = false;

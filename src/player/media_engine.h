@@ -46,6 +46,7 @@ struct EngineStatus {
     // Failures since the engine was created; never goes down.
     std::uint64_t failures = 0;
     QString lastError;
+    QString streamTitle;  // what the stream says is on (a radio's song), cleaned; may be empty
     qint64 msInPhase = 0;  // how long the phase has lasted when the status was taken
 };
 
@@ -125,6 +126,7 @@ private:
     int m_volume = 100;
     double m_cacheTime = -1;
     double m_timePos = -1;
+    QString m_streamTitle;
     EnginePhase m_endPhase = EnginePhase::Idle;
     EnginePhase m_lastPublished = EnginePhase::Idle;
     QString m_lastError;

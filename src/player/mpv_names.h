@@ -31,6 +31,7 @@ inline constexpr char kPausedForCache[] = "paused-for-cache";
 inline constexpr char kCacheBufferingState[] = "cache-buffering-state";
 inline constexpr char kDemuxerCacheTime[] = "demuxer-cache-time";
 inline constexpr char kTimePos[] = "time-pos";
+inline constexpr char kIcyTitle[] = "metadata/by-key/icy-title";
 inline constexpr char kMute[] = "mute";
 inline constexpr char kVolume[] = "volume";
 

@@ -115,6 +115,10 @@ void CPlayerControlBase::EnterFullScreen() {
     m_fullScreen = true;
     setParent(nullptr, Qt::Window);
     showFullScreen();
+    // Above the main window and with the keys, so that Escape leaves full screen rather than
+    // reaching the main window, which it would close.
+    raise();
+    activateWindow();
     setFocus();
     LayOut();
 }

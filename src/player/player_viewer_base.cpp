@@ -53,6 +53,10 @@ void CPlayerViewerBase::Open(const QString& url, bool isLocal) {
     LoadURL(m_strURL);
 }
 
+QString CPlayerViewerBase::GetStreamTitle() const {
+    return m_pControl != nullptr ? m_pControl->Engine().Status().streamTitle : QString();
+}
+
 std::vector<PlayerMenuItem> CPlayerViewerBase::ContextMenuItems() const {
     std::vector<PlayerMenuItem> items;
     if (GetPlayState() == kPlaying) {

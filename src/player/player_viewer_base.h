@@ -38,6 +38,8 @@ public:
     virtual bool GetMute() const = 0;
     virtual void SetMute(bool on) = 0;
     virtual void SetVolume(int level) = 0;
+    // What the stream says is on now (a radio's song); empty when it says nothing.
+    QString GetStreamTitle() const;
 
     QString GetURL() const { return m_strURL; }
     bool IsInitialized() const { return m_bInitialized; }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusMetaType>
 #include <QDBusInterface>
 #include <QDBusReply>
 #include <QDeadlineTimer>
@@ -210,13 +212,32 @@ protected:
         return false;
     }
 
-    QString PlaybackStatus() {
+    // A property of the program's media-control interface, read as the desktop reads it.
+    QVariant PlayerProperty(const char* name) {
         QDBusConnection bus = QDBusConnection::connectToBus(desktop.BusAddress(), "journey");
         QDBusInterface properties("org.mpris.MediaPlayer2.zentavo", "/org/mpris/MediaPlayer2",
                                   "org.freedesktop.DBus.Properties", bus);
         const QDBusReply<QDBusVariant> reply =
-            properties.call("Get", "org.mpris.MediaPlayer2.Player", "PlaybackStatus");
-        return reply.isValid() ? reply.value().variant().toString() : QString();
+            properties.call("Get", "org.mpris.MediaPlayer2.Player", name);
+        return reply.isValid() ? reply.value().variant() : QVariant();
+    }
+    QString PlaybackStatus() { return PlayerProperty("PlaybackStatus").toString(); }
+    QVariantMap Metadata() {
+        return qdbus_cast<QVariantMap>(PlayerProperty("Metadata").value<QDBusArgument>());
+    }
+
+    // The song the radio names, as the desktop's sound menu shows it, and whether it follows
+    // the next change of song.
+    void ExpectSongsFollowed(const char* station) {
+        QVariantMap metadata = Metadata();
+        const QString first = metadata.value("xesam:title").toString();
+        EXPECT_TRUE(first.startsWith("Test Artist - Song ")) << first.toStdString();
+        EXPECT_EQ(metadata.value("xesam:artist").toStringList(), QStringList{"Test Artist"});
+        EXPECT_EQ(metadata.value("xesam:album").toString(), station);
+        const QDeadlineTimer deadline(3 * kIcyTitleSeconds * 1000);
+        while (Metadata().value("xesam:title").toString() == first && !deadline.hasExpired())
+            QThread::msleep(250);
+        EXPECT_NE(Metadata().value("xesam:title").toString(), first) << "the song never changed";
     }
 
     // Stays "Playing" for the whole time.
@@ -274,6 +295,7 @@ TEST_F(JourneyTest, StationsFromAPlaylistPlayOneAfterAnother) {
             const QDeadlineTimer deadline(kPictureMs);
             while (PlaybackStatus() != "Playing" && !deadline.hasExpired()) QThread::msleep(250);
             EXPECT_TRUE(KeepsPlaying(kRadioHoldMs)) << "the radio did not keep playing";
+            ExpectSongsFollowed(station.name);
             continue;
         }
         double share = 0;

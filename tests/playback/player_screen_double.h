@@ -14,6 +14,7 @@ public:
     bool canCreateHosts = true;
     int playState = 0;
     QString statusText;
+    QString streamTitle;
     int errorCount = 0;
     bool muted = false;
 
@@ -25,6 +26,7 @@ public:
     void Pause(int t) override { calls << QString("pause %1").arg(t); }
     int GetPlayState(int) override { return playState; }
     QString GetStatusText(int) override { return statusText; }
+    QString GetStreamTitle(int) override { return streamTitle; }
     int GetErrorCount(int) override { return errorCount; }
     bool GetMute(int) override { return muted; }
     void SetMute(int t, bool on) override {

@@ -75,6 +75,23 @@ TEST_F(StatusWorkerTest, PlayingStreamShowsNameAndStatusAndThePlayerPageOnce) {
     EXPECT_EQ(state.m_bVideoShown, 1);
     EXPECT_EQ(state.m_bIdle, 0);
     EXPECT_EQ(host.statusTexts.size(), 2);
+
+    // A radio names its song; the line follows each change.
+    host.reading.streamTitle = "Artist - First Song";
+    Polls();
+    EXPECT_EQ(host.statusTexts.last(), " Radio One, Playing \u2014 Artist - First Song");
+    host.reading.streamTitle = "Artist - Second Song";
+    Polls();
+    EXPECT_EQ(host.statusTexts.last(), " Radio One, Playing \u2014 Artist - Second Song");
+}
+
+TEST_F(StatusWorkerTest, AFailedPlayWithNothingToSayShowsTheInvitation) {
+    state.m_bIdle = 0;
+    host.reading = {"", 0, 0};
+    StartWith(1, "");
+    Polls();
+    ASSERT_FALSE(host.statusTexts.isEmpty());
+    EXPECT_EQ(host.statusTexts.last(), " Please select one station!") << "not a lone comma";
 }
 
 TEST_F(StatusWorkerTest, StoppedPlayerTurnsIdleAtTheNextPoll) {
