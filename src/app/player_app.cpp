@@ -51,5 +51,5 @@ int CPlayerApp::InitInstance() {
     CMprisService mediaControl(mediaTarget, QDBusConnection::sessionBus());
     mediaControl.Register();  // without a session bus the program runs as before
     mainWindow.exec();
-    return 0;
+    return mainWindow.ScreenshotFailed() ? 1 : 0;
 }
