@@ -55,15 +55,17 @@ protected:
         m_catalogue.FillSample();
     }
 
-    // A method call from the client connection, answered while the window's loop runs.
+    // A method call from the client connection, answered while the window's loop runs. Once a
+    // call has gone unanswered the bus is taken as silent: later calls fail without waiting.
     QDBusMessage Call(const char* interface, const QString& method, const QVariantList& args = {}) {
+        if (m_bSilent) return {};
         QDBusMessage message = QDBusMessage::createMethodCall(QLatin1String(kMprisService),
                                                               QLatin1String(kMprisObjectPath),
                                                               QLatin1String(interface), method);
         message.setArguments(args);
         QDBusPendingCall pending = m_client.asyncCall(message);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return pending.isFinished(); }, 10000))
-            << method.toStdString();
+        m_bSilent = !QTest::qWaitFor([&] { return pending.isFinished(); }, 10000);
+        EXPECT_FALSE(m_bSilent) << method.toStdString() << " was not answered";
         return pending.reply();
     }
 
@@ -83,7 +85,8 @@ protected:
     }
 
     bool WaitForStatus(const QString& status) {
-        return QTest::qWaitFor([&] { return Status() == status; }, 30000);
+        return QTest::qWaitFor([&] { return m_bSilent || Status() == status; }, 30000) &&
+               !m_bSilent;
     }
 
     bool Announced(const QString& property, const QVariant& value) const {
@@ -95,6 +98,7 @@ protected:
 
     CPrivateBus m_bus;
     QDBusConnection m_client{QString()};
+    bool m_bSilent = false;
     CChangeRecorder m_recorder;
     CTempCatalogue m_catalogue;
     CPromptRecorder m_prompt;
@@ -127,7 +131,8 @@ TEST_F(MprisTest, SoundMenuPlaysPausesStopsAndSetsTheVolume) {
 
     // An address plays in the Windows Media Player control, which cannot pause.
     const QString url = server.Url("/media/" + QFileInfo(stream).fileName());
-    EXPECT_EQ(Call(kMprisPlayerInterface, "OpenUri", {url}).type(), QDBusMessage::ReplyMessage);
+    const QDBusMessage opened = Call(kMprisPlayerInterface, "OpenUri", {url});
+    ASSERT_EQ(opened.type(), QDBusMessage::ReplyMessage) << opened.errorMessage().toStdString();
     ASSERT_TRUE(WaitForStatus("Playing"));
     QVariantMap metadata = Metadata();
     EXPECT_EQ(metadata.value("xesam:url").toString(), url);
