@@ -12,12 +12,22 @@ namespace {
 
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
-// The file's lines as text, or the number and problem of the first line that is not text.
+// The file's lines as trimmed text, or the number and problem of the first line that is not
+// text.
 struct TextLines {
     QStringList lines;
     int errorLine = 0;
     const char* problem = nullptr;
 };
+
+// The line without surrounding blanks and byte order marks. The decoder drops a mark that
+// opens a line (playlists joined with cat carry one); one after a blank goes too, so that a
+// line reads the same however it is written back.
+QString Trimmed(const QString& line) {
+    QString text = line.trimmed();
+    while (text.startsWith(QChar(0xFEFF))) text = text.mid(1).trimmed();
+    return text;
+}
 
 TextLines DecodeLines(const QByteArray& bytes) {
     TextLines text;
@@ -42,7 +52,7 @@ TextLines DecodeLines(const QByteArray& bytes) {
             text.problem = problem;
             return text;
         }
-        text.lines << decoded;
+        text.lines << Trimmed(decoded);
         if (end < 0) return text;
         start = end + 1;
     }
