@@ -38,7 +38,7 @@ void BM_ImportIptvIndex(benchmark::State& state) {
         state.ResumeTiming();
 
         CPlaylistImporter importer(db);
-        importer.Add(ReadPlaylist(bytes, PlaylistFormat::M3u), dir.path());
+        importer.Add(ReadPlaylist(bytes, PlaylistFormat::M3u));
         importer.Apply();
         counts = importer.Counts();
 

@@ -17,12 +17,18 @@ LaunchRequest::Target Classify(const QString& text) {
 
 std::optional<LaunchRequest> ParseCommandLine(const QStringList& arguments, QString* errorText) {
     LaunchRequest request;
+    bool delayGiven = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
         if (argument == QLatin1String("--screenshot") && hasValue) {
             request.screenshotPath = arguments[++i];
+            if (request.screenshotPath.isEmpty()) {
+                *errorText = QStringLiteral("--screenshot needs the name of the file to write");
+                return std::nullopt;
+            }
         } else if (argument == QLatin1String("--after") && hasValue) {
+            delayGiven = true;
             bool ok = false;
             const double seconds = arguments[++i].toDouble(&ok);
             // Also refuses nan and inf: no comparison with them is true.
@@ -46,6 +52,10 @@ std::optional<LaunchRequest> ParseCommandLine(const QStringList& arguments, QStr
             request.text = url.isLocalFile() ? url.toLocalFile() : argument;
             request.target = Classify(request.text);
         }
+    }
+    if (delayGiven && request.screenshotPath.isEmpty()) {
+        *errorText = QStringLiteral("--after is the delay of --screenshot, which is missing");
+        return std::nullopt;
     }
     return request;
 }

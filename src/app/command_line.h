@@ -18,5 +18,6 @@ struct LaunchRequest {
 
 // Parses the arguments (without the program name). An address has a scheme ("scheme://"); a
 // file is an existing file or anything with a "/" in it; any other text is a station code.
-// Empty when the arguments are malformed; errorText then says why.
+// Empty when the arguments are malformed (an empty screenshot path, --after without
+// --screenshot among them); errorText then says why.
 std::optional<LaunchRequest> ParseCommandLine(const QStringList& arguments, QString* errorText);

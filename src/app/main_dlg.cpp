@@ -228,7 +228,8 @@ void CMainDlg::RunLaunchRequest() {
 
 void CMainDlg::TakeScreenshot() {
     const QString path = QFileInfo(m_launch.screenshotPath).absoluteFilePath();
-    if (!grab().save(path, "PNG")) qWarning("Could not write the screenshot %s", qPrintable(path));
+    m_bScreenshotFailed = !grab().save(path, "PNG");
+    if (m_bScreenshotFailed) qWarning("Could not write the screenshot %s", qPrintable(path));
     close();
 }
 

@@ -65,6 +65,8 @@ public:
     CMainCommands& Commands() { return *m_pCommands; }
     CLiveUpdate& LiveUpdate() { return *m_pUpdate; }
     bool IsStarted() const { return m_bStarted; }
+    // The command line's screenshot could not be written (the program then fails).
+    bool ScreenshotFailed() const { return m_bScreenshotFailed; }
 
 Q_SIGNALS:
     // The deferred start-up is done: catalogue loaded (or not), window enabled.
@@ -118,5 +120,6 @@ private:
     bool m_bSplashClosed = false;
     bool m_bStarted = false;
     bool m_bShownOnce = false;
+    bool m_bScreenshotFailed = false;
     LaunchRequest m_launch;
 };

@@ -5,6 +5,8 @@
 
 #include "app/main_dlg.h"
 #include "app/media_opener.h"
+#include "desktop/desktop_texts.h"
+#include "platform/user_prompt.h"
 #include "playback/now_playing.h"
 #include "playback/player_screen_dlg.h"
 #include "playback/stream_address.h"
@@ -33,27 +35,39 @@ MediaStatus CMainWindowMediaTarget::Status() const {
     return status;
 }
 
-void CMainWindowMediaTarget::Play() {
-    m_window.TransportBar()->OnCommand(kCmdPlay);
+MediaOutcome CMainWindowMediaTarget::Play() {
+    return Carry([this] { m_window.TransportBar()->OnCommand(kCmdPlay); });
 }
 
-void CMainWindowMediaTarget::Pause() {
-    m_window.TransportBar()->OnCommand(kCmdPause);
+MediaOutcome CMainWindowMediaTarget::Pause() {
+    return Carry([this] { m_window.TransportBar()->OnCommand(kCmdPause); });
 }
 
-void CMainWindowMediaTarget::Stop() {
-    m_window.TransportBar()->OnCommand(kCmdStop);
+MediaOutcome CMainWindowMediaTarget::Stop() {
+    return Carry([this] { m_window.TransportBar()->OnCommand(kCmdStop); });
 }
 
-void CMainWindowMediaTarget::OpenUri(const QString& uri) {
-    if (!m_window.IsStarted()) return;  // the players come with the start-up
-    const QUrl url(uri);
-    if (url.isLocalFile())
-        m_window.Opener().PlayFile(url.toLocalFile());
-    else if (QDir::isAbsolutePath(uri))
-        m_window.Opener().PlayFile(uri);
-    else
-        m_window.Opener().PlayAddress(uri);
+MediaOutcome CMainWindowMediaTarget::OpenUri(const QString& uri) {
+    return Carry([this, uri] {
+        const QUrl url(uri);
+        if (url.isLocalFile())
+            m_window.Opener().PlayFile(url.toLocalFile());
+        else if (QDir::isAbsolutePath(uri))
+            m_window.Opener().PlayFile(uri);
+        else
+            m_window.Opener().PlayAddress(uri);
+    });
+}
+
+MediaOutcome CMainWindowMediaTarget::Carry(const std::function<void()>& command) {
+    // The players and the catalogue come with the start-up.
+    if (!m_window.IsStarted()) {
+        return MediaRefusal{MediaRefusal::Reason::NotReady, QString::fromLatin1(kErrorNotStarted)};
+    }
+    const CPromptDiversion diversion(m_prompt);
+    command();
+    if (diversion.FirstText().isEmpty()) return std::nullopt;
+    return MediaRefusal{MediaRefusal::Reason::Failed, diversion.FirstText()};
 }
 
 void CMainWindowMediaTarget::SetVolume(int percent) {

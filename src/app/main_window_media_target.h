@@ -1,24 +1,34 @@
 #pragma once
 
+#include <functional>
+
 #include "desktop/media_control_target.h"
 
+class CDivertablePrompt;
 class CMainDlg;
 
 // The main window as the desktop's media controls see it: its transport bar, its player
-// screen's state, its Open URL / Open paths, and the window itself.
+// screen's state, its Open URL / Open paths, and the window itself. `prompt` is the one the
+// window was built with: while a command runs, what the window would tell the user is taken
+// from it as the command's refusal instead of being shown.
 class CMainWindowMediaTarget final : public CMediaControlTarget {
 public:
-    explicit CMainWindowMediaTarget(CMainDlg& window) : m_window(window) {}
+    CMainWindowMediaTarget(CMainDlg& window, CDivertablePrompt& prompt)
+        : m_window(window), m_prompt(prompt) {}
 
     MediaStatus Status() const override;
-    void Play() override;
-    void Pause() override;
-    void Stop() override;
-    void OpenUri(const QString& uri) override;
+    MediaOutcome Play() override;
+    MediaOutcome Pause() override;
+    MediaOutcome Stop() override;
+    MediaOutcome OpenUri(const QString& uri) override;
     void SetVolume(int percent) override;
     void Raise() override;
     void Quit() override;
 
 private:
+    // Runs the command once the window has started, without showing anything.
+    MediaOutcome Carry(const std::function<void()>& command);
+
     CMainDlg& m_window;
+    CDivertablePrompt& m_prompt;
 };

@@ -42,13 +42,14 @@ int CPlayerApp::InitInstance() {
         std::fprintf(stderr, "zentavo: %s\n%s", qPrintable(error), kUsage);
         return 2;
     }
-    CMessageBoxPrompt prompt;
+    CMessageBoxPrompt messageBoxes;
+    CDivertablePrompt prompt(messageBoxes);
     CDesktopLauncher launcher;
     CMainDlg mainWindow(prompt, launcher, DefaultCataloguePath());
     mainWindow.SetLaunchRequest(*request);
-    CMainWindowMediaTarget mediaTarget(mainWindow);
+    CMainWindowMediaTarget mediaTarget(mainWindow, prompt);
     CMprisService mediaControl(mediaTarget, QDBusConnection::sessionBus());
     mediaControl.Register();  // without a session bus the program runs as before
     mainWindow.exec();
-    return 0;
+    return mainWindow.ScreenshotFailed() ? 1 : 0;
 }

@@ -268,5 +268,8 @@ void CDaoDatabase::CommitTrans() {
     Execute(QStringLiteral("COMMIT"));
 }
 void CDaoDatabase::Rollback() {
+    // The engine ends a transaction itself on some errors (a full disk): then nothing is left
+    // to roll back, and the caller's error stays the one reported.
+    if (IsOpen() && sqlite3_get_autocommit(m_pConnection->db) != 0) return;
     Execute(QStringLiteral("ROLLBACK"));
 }

@@ -32,6 +32,7 @@ public:
     void Execute(const QString& sql);
     void BeginTrans();
     void CommitTrans();
+    // Rolls back the transaction under way; nothing when the engine has already ended it.
     void Rollback();
 
     // For the recordsets of this database.

@@ -1,6 +1,5 @@
 #include "catalogue/playlist_importer.h"
 
-#include <QDir>
 #include <QLocale>
 
 #include "catalogue/catalogue_constants.h"
@@ -27,16 +26,12 @@ QString SelectTable(const char* table) {
            QLatin1String(kSelectTableSuffix);
 }
 
-// The address as the catalogue keeps it: a relative path made absolute.
-QString ResolvedAddress(const QString& address, const QString& baseDir) {
-    if (address.contains(QLatin1String("://")) || QDir::isAbsolutePath(address)) return address;
-    return QDir::cleanPath(QDir(baseDir).absoluteFilePath(address));
-}
-
+// A stream address, a file:// URL or an absolute path. Anything else (javascript:, data:, a
+// text without a scheme) names nothing a player can open, wherever the playlist lies.
 bool IsPlayableAddress(const QString& address) {
     return IsOnlineURL(address) ||
            address.startsWith(QLatin1String("file://"), Qt::CaseInsensitive) ||
-           QDir::isAbsolutePath(address);
+           address.startsWith(QLatin1Char('/'));
 }
 
 }  // namespace
@@ -71,8 +66,11 @@ void CPlaylistImporter::LoadStations() {
         m_addresses.insert(recordset.GetFieldValue(1).toString().trimmed());
         if (code.startsWith(prefix, Qt::CaseInsensitive)) {
             bool ok = false;
-            const int number = code.mid(prefix.size()).toInt(&ok);
-            if (ok && number >= m_nNextNumber) m_nNextNumber = number + 1;
+            const qint64 number = code.mid(prefix.size()).toLongLong(&ok);
+            // The largest number leaves no next one: NextStationSN then says so.
+            if (ok && number >= m_nNextNumber)
+                m_nNextNumber = number == kLastCodeNumber ? kLastCodeNumber : number + 1;
+            if (ok && number == kLastCodeNumber) m_bCodesExhausted = true;
         }
     }
 }
@@ -109,21 +107,30 @@ qint32 CPlaylistImporter::LookupId(LookupIndex& index, const QString& name) {
 QString CPlaylistImporter::NextStationSN() {
     QString code;
     do {
+        if (m_bCodesExhausted) {
+            throw CDaoException(QString::fromLatin1(kImportNoFreeCode)
+                                    .arg(QLatin1String(kImportedStationPrefix))
+                                    .arg(kLastCodeNumber));
+        }
         code =
             QLatin1String(kImportedStationPrefix) +
-            QStringLiteral("%1").arg(m_nNextNumber++, kImportedStationDigits, 10, QLatin1Char('0'));
+            QStringLiteral("%1").arg(m_nNextNumber, kImportedStationDigits, 10, QLatin1Char('0'));
+        if (m_nNextNumber == kLastCodeNumber)
+            m_bCodesExhausted = true;
+        else
+            ++m_nNextNumber;
     } while (m_codes.contains(Folded(code)));
     m_codes.insert(Folded(code));
     return code;
 }
 
-void CPlaylistImporter::Add(const PlaylistReadResult& playlist, const QString& baseDir) {
+void CPlaylistImporter::Add(const PlaylistReadResult& playlist) {
     m_counts.withoutAddress += playlist.withoutAddress;
-    for (const PlaylistEntry& entry : playlist.entries) AddEntry(entry, baseDir);
+    for (const PlaylistEntry& entry : playlist.entries) AddEntry(entry);
 }
 
-void CPlaylistImporter::AddEntry(const PlaylistEntry& entry, const QString& baseDir) {
-    const QString address = ResolvedAddress(entry.address, baseDir);
+void CPlaylistImporter::AddEntry(const PlaylistEntry& entry) {
+    const QString& address = entry.address;
     if (!IsPlayableAddress(address)) {
         ++m_counts.unsupported;
         return;

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 
+#include <limits>
 #include <vector>
 
 #include "catalogue/playlist_reader.h"
@@ -14,7 +15,7 @@ class CDaoDatabase;
 struct ImportCounts {
     int added = 0;           // entries that become new stations
     int alreadyKnown = 0;    // the catalogue, or an earlier entry, has that address
-    int unsupported = 0;     // an address no player plays (rtmp://, ftp://, ...)
+    int unsupported = 0;     // an address no player plays (rtmp://, javascript:, relative)
     int withoutAddress = 0;  // entries that name no address
 };
 
@@ -46,8 +47,8 @@ public:
     // Reads the catalogue's stations and lookup tables; throws CDaoException.
     explicit CPlaylistImporter(CDaoDatabase& database);
 
-    // Plans a playlist's entries; relative paths are taken from `baseDir`.
-    void Add(const PlaylistReadResult& playlist, const QString& baseDir);
+    // Plans a playlist's entries. Throws CDaoException when no station code is left.
+    void Add(const PlaylistReadResult& playlist);
 
     const std::vector<ImportedStation>& Stations() const { return m_stations; }
     const std::vector<ImportedLookup>& Lookups() const { return m_lookups; }
@@ -71,14 +72,16 @@ private:
     bool HasStationType() const;
     qint32 LookupId(LookupIndex& index, const QString& name);
     QString NextStationSN();
-    void AddEntry(const PlaylistEntry& entry, const QString& baseDir);
+    void AddEntry(const PlaylistEntry& entry);
     void WriteLookups();
     void WriteStations();
 
     CDaoDatabase& m_db;
     QSet<QString> m_addresses;
     QSet<QString> m_codes;  // folded StationSNs
-    int m_nNextNumber = 1;
+    static constexpr qint64 kLastCodeNumber = std::numeric_limits<qint64>::max();
+    qint64 m_nNextNumber = 1;
+    bool m_bCodesExhausted = false;
     LookupIndex m_countries;
     LookupIndex m_genres;
     LookupIndex m_languages;

@@ -12,33 +12,61 @@ namespace {
 
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
-// The file's lines as text, or the number and problem of the first line that is not text.
+// The file's lines as trimmed text, or the number and problem of the first line that is not
+// text.
 struct TextLines {
     QStringList lines;
     int errorLine = 0;
     const char* problem = nullptr;
 };
 
+// The line without surrounding blanks and byte order marks. The decoder drops a mark that
+// opens a line (playlists joined with cat carry one); one after a blank goes too, so that a
+// line reads the same however it is written back.
+QString Trimmed(const QString& line) {
+    QString text = line.trimmed();
+    while (text.startsWith(QChar(0xFEFF))) text = text.mid(1).trimmed();
+    return text;
+}
+
 TextLines DecodeLines(const QByteArray& bytes) {
     TextLines text;
-    const QByteArray body = bytes.startsWith(kByteOrderMark) ? bytes.mid(3) : bytes;
-    const QList<QByteArray> raw = body.split('\n');
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        QByteArray line = raw[i];
+    const QByteArrayView body =
+        bytes.startsWith(kByteOrderMark) ? QByteArrayView(bytes).sliced(3) : QByteArrayView(bytes);
+    qsizetype start = 0;
+    for (int number = 1;; ++number) {
+        const qsizetype end = body.indexOf('\n', start);
+        QByteArrayView line = body.sliced(start, (end < 0 ? body.size() : end) - start);
         if (line.endsWith('\r')) line.chop(1);
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString decoded = decoder.decode(line);
-        const char* problem = line.contains('\0')  ? kPlaylistBinary
-                              : decoder.hasError() ? kPlaylistNotUtf8
-                                                   : nullptr;
+        const char* problem = line.size() > kMaxPlaylistLineBytes ? kPlaylistLongLine
+                              : line.contains('\0')               ? kPlaylistBinary
+                                                                  : nullptr;
+        QString decoded;
+        if (problem == nullptr) {
+            decoded = decoder.decode(line);
+            if (decoder.hasError()) problem = kPlaylistNotUtf8;
+        }
         if (problem != nullptr) {
-            text.errorLine = int(i) + 1;
+            text.errorLine = number;
             text.problem = problem;
             return text;
         }
-        text.lines << decoded;
+        text.lines << Trimmed(decoded);
+        if (end < 0) return text;
+        start = end + 1;
     }
-    return text;
+}
+
+// The first line that is neither empty nor blank, trimmed; empty when there is none.
+QString FirstLine(const QStringList& lines, int* number) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty()) continue;
+        *number = int(i) + 1;
+        return line;
+    }
+    return {};
 }
 
 PlaylistReadResult Failure(int line, const char* problem) {
@@ -55,6 +83,13 @@ struct ExtInf {
     QString language;
     QString group;
 };
+
+bool HasLongField(const ExtInf& info) {
+    for (const QString* field : {&info.name, &info.country, &info.language, &info.group}) {
+        if (field->size() > kMaxPlaylistName) return true;
+    }
+    return false;
+}
 
 // Splits `key="value" key=value ...` up to the first comma outside quotes; nullopt with the
 // problem set when the line is malformed.
@@ -102,6 +137,9 @@ std::optional<ExtInf> ParseExtInf(const QString& text, const char** problem) {
 }
 
 PlaylistReadResult ReadM3u(const QStringList& lines) {
+    int first = 0;
+    if (FirstLine(lines, &first).compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0)
+        return Failure(first, kPlaylistIsPls);
     PlaylistReadResult result;
     std::optional<ExtInf> pending;  // an #EXTINF still waiting for its address
     QString group;                  // #EXTGRP for the next entry
@@ -114,9 +152,12 @@ PlaylistReadResult ReadM3u(const QStringList& lines) {
             const char* problem = nullptr;
             pending = ParseExtInf(line.mid(8), &problem);
             if (!pending) return Failure(number, problem);
+            if (HasLongField(*pending)) return Failure(number, kPlaylistLongName);
         } else if (line.startsWith(QLatin1String("#EXTGRP:"), Qt::CaseInsensitive)) {
             group = line.mid(8).trimmed();
         } else if (!line.startsWith(QLatin1Char('#'))) {
+            if (line.size() > kMaxPlaylistAddress) return Failure(number, kPlaylistLongAddress);
+            if (group.size() > kMaxPlaylistName) return Failure(number, kPlaylistLongName);
             PlaylistEntry entry;
             entry.line = number;
             entry.address = line;
@@ -146,6 +187,12 @@ struct PlsSlot {
 PlaylistReadResult ReadPls(const QStringList& lines) {
     static const QRegularExpression numberedKey(QStringLiteral("^(file|title)(\\d+)$"),
                                                 QRegularExpression::CaseInsensitiveOption);
+    int first = 0;
+    const QString firstLine = FirstLine(lines, &first);
+    if (firstLine.startsWith(QLatin1String("#EXTM3U"), Qt::CaseInsensitive) ||
+        firstLine.startsWith(QLatin1String("#EXTINF:"), Qt::CaseInsensitive)) {
+        return Failure(first, kPlaylistIsM3u);
+    }
     std::map<qint64, PlsSlot> slots;  // ordered by N
     bool inPlaylist = false;
     bool sawSection = false;
@@ -167,12 +214,17 @@ PlaylistReadResult ReadPls(const QStringList& lines) {
         if (!inPlaylist) continue;  // keys of other sections are not ours
         const QRegularExpressionMatch match = numberedKey.match(line.left(equals).trimmed());
         if (!match.hasMatch()) continue;  // NumberOfEntries, Version, LengthN, ...
-        PlsSlot& slot = slots[match.captured(2).toLongLong()];
+        bool numbered = false;
+        const qint64 n = match.captured(2).toLongLong(&numbered);
+        if (!numbered) return Failure(number, kPlaylistEntryNumber);
+        PlsSlot& slot = slots[n];
         const QString value = line.mid(equals + 1).trimmed();
         if (match.captured(1).compare(QLatin1String("file"), Qt::CaseInsensitive) == 0) {
+            if (value.size() > kMaxPlaylistAddress) return Failure(number, kPlaylistLongAddress);
             slot.file = value;
             slot.fileLine = number;
         } else {
+            if (value.size() > kMaxPlaylistName) return Failure(number, kPlaylistLongName);
             slot.title = value;
         }
     }

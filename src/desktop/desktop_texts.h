@@ -23,7 +23,17 @@ inline constexpr char kMetaUrl[] = "xesam:url";
 inline constexpr char kMetaArtist[] = "xesam:artist";
 inline constexpr char kMetaAlbum[] = "xesam:album";
 
+// Errors a call on the bus answers with: a name under kMprisErrorPrefix, and a sentence.
+inline constexpr char kMprisErrorPrefix[] = "org.mpris.MediaPlayer2.zentavo.Error.";
+inline constexpr char kErrorNameCannotPause[] = "CannotPause";
+inline constexpr char kErrorNameNotReady[] = "NotReady";
+inline constexpr char kErrorNameUnsupportedUri[] = "UnsupportedUri";
+inline constexpr char kErrorNameFailed[] = "Failed";
 inline constexpr char kErrorCannotPause[] = "This stream cannot be paused.";
+inline constexpr char kErrorNotStarted[] =
+    "Zentavo is starting; the command can be given again once its window is ready.";
+inline constexpr char kErrorUnsupportedUri[] =
+    "Zentavo opens http, https, mms, rtsp and file addresses and absolute file paths, not \"%1\".";
 
 // How often the player's state is compared with what the bus was last told.
 inline constexpr int kMprisPollMs = 200;

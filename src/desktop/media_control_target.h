@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // What the desktop's media controls see of the player window.
 struct MediaStatus {
     enum class State { Stopped, Playing, Paused };
@@ -15,19 +17,28 @@ struct MediaStatus {
     int volume = 0;  // 0 to 100
 };
 
+// Why a command from the desktop was not carried out.
+struct MediaRefusal {
+    enum class Reason { NotReady, Failed };
+    Reason reason = Reason::Failed;
+    QString text;  // what the window would have told the user
+};
+// Empty when the command was carried out.
+using MediaOutcome = std::optional<MediaRefusal>;
+
 // What the desktop's media controls drive: the same play, pause, stop, open and volume paths
-// as the window's own buttons and menus. Called on the GUI thread.
+// as the window's own buttons and menus. Called on the GUI thread. A command never waits for
+// the user: what the window would say about it comes back as its refusal.
 class CMediaControlTarget {
 public:
     virtual ~CMediaControlTarget() = default;
 
     virtual MediaStatus Status() const = 0;
-    virtual void Play() = 0;
-    virtual void Pause() = 0;
-    virtual void Stop() = 0;
-    // Plays an address, a file:// URL or a file path as Open URL and Open do (they tell the
-    // user what went wrong).
-    virtual void OpenUri(const QString& uri) = 0;
+    virtual MediaOutcome Play() = 0;
+    virtual MediaOutcome Pause() = 0;
+    virtual MediaOutcome Stop() = 0;
+    // Plays an address, a file:// URL or a file path as Open URL and Open do.
+    virtual MediaOutcome OpenUri(const QString& uri) = 0;
     virtual void SetVolume(int percent) = 0;
     virtual void Raise() = 0;
     virtual void Quit() = 0;

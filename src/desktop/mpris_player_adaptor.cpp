@@ -2,7 +2,10 @@
 
 #include <QCryptographicHash>
 #include <QDBusContext>
-#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+#include <iterator>
 
 #include "desktop/desktop_texts.h"
 #include "desktop/media_control_target.h"
@@ -82,40 +85,57 @@ QVariantMap CMprisPlayerAdaptor::ChangingProperties() const {
             {QStringLiteral("CanPause"), status.canPause}};
 }
 
+bool CMprisPlayerAdaptor::IsOpenableUri(const QString& uri) {
+    if (uri.startsWith(QLatin1Char('/'))) return true;
+    const QUrl url(uri, QUrl::StrictMode);
+    if (!url.isValid()) return false;
+    const QString scheme = url.scheme().toLower();
+    const bool known = std::any_of(std::begin(kSupportedUriSchemes), std::end(kSupportedUriSchemes),
+                                   [&](const char* name) { return scheme == QLatin1String(name); });
+    if (!known) return false;
+    return scheme == QLatin1String("file") ? url.path().startsWith(QLatin1Char('/'))
+                                           : !url.host().isEmpty();
+}
+
 void CMprisPlayerAdaptor::Play() {
-    Later([this] {
-        if (m_target.Status().state != MediaStatus::State::Playing) m_target.Play();
-    });
+    if (m_target.Status().state != MediaStatus::State::Playing) Answer(m_target.Play());
 }
 
 void CMprisPlayerAdaptor::Pause() {
     const MediaStatus status = m_target.Status();
     if (status.state != MediaStatus::State::Playing) return;
     if (status.canPause)
-        Later([this] { m_target.Pause(); });
+        Answer(m_target.Pause());
     else
-        Refuse(kErrorCannotPause);
+        Refuse(kErrorNameCannotPause, QLatin1String(kErrorCannotPause));
 }
 
 void CMprisPlayerAdaptor::PlayPause() {
     if (m_target.Status().state == MediaStatus::State::Playing)
         Pause();
     else
-        Later([this] { m_target.Play(); });
+        Answer(m_target.Play());
 }
 
 void CMprisPlayerAdaptor::Stop() {
-    Later([this] { m_target.Stop(); });
+    Answer(m_target.Stop());
 }
 
 void CMprisPlayerAdaptor::OpenUri(const QString& uri) {
-    Later([this, uri] { m_target.OpenUri(uri); });
+    if (!IsOpenableUri(uri)) {
+        Refuse(kErrorNameUnsupportedUri, QString::fromLatin1(kErrorUnsupportedUri).arg(uri));
+        return;
+    }
+    Answer(m_target.OpenUri(uri));
 }
 
-void CMprisPlayerAdaptor::Refuse(const char* text) {
-    if (m_call.calledFromDBus()) m_call.sendErrorReply(QDBusError::Failed, QLatin1String(text));
+void CMprisPlayerAdaptor::Answer(const MediaOutcome& outcome) {
+    if (!outcome) return;
+    const bool notReady = outcome->reason == MediaRefusal::Reason::NotReady;
+    Refuse(notReady ? kErrorNameNotReady : kErrorNameFailed, outcome->text);
 }
 
-void CMprisPlayerAdaptor::Later(std::function<void()> command) {
-    QTimer::singleShot(0, this, std::move(command));
+void CMprisPlayerAdaptor::Refuse(const char* name, const QString& text) {
+    if (m_call.calledFromDBus())
+        m_call.sendErrorReply(QLatin1String(kMprisErrorPrefix) + QLatin1String(name), text);
 }

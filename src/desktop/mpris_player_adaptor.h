@@ -4,14 +4,15 @@
 #include <QDBusObjectPath>
 #include <QVariantMap>
 
-#include <functional>
+#include "desktop/media_control_target.h"
 
-class CMediaControlTarget;
 class QDBusContext;
-struct MediaStatus;
 
 // org.mpris.MediaPlayer2.Player: play, pause, stop, open and volume, and what plays. Live
-// streams have no position, track list or rate to change: those members are fixed.
+// streams have no position, track list or rate to change: those members are fixed, and the
+// calls that would change them have no effect, as MPRIS says for a player that cannot seek or
+// go to another track. A command is carried out before its answer; one that was not answers
+// with an error named under org.mpris.MediaPlayer2.zentavo.Error and the reason.
 class CMprisPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
@@ -47,6 +48,9 @@ public:
     // The properties that change while the program runs, by name.
     QVariantMap ChangingProperties() const;
 
+    // Whether OpenUri takes the text: an address of a scheme Zentavo plays, or an absolute path.
+    static bool IsOpenableUri(const QString& uri);
+
 public Q_SLOTS:
     void Play();
     void Pause();
@@ -55,17 +59,18 @@ public Q_SLOTS:
     void OpenUri(const QString& uri);
     void Next() {}
     void Previous() {}
-    void Seek(qlonglong) {}
-    void SetPosition(const QDBusObjectPath&, qlonglong) {}
+    void Seek(qlonglong offset) { Q_UNUSED(offset); }
+    void SetPosition(const QDBusObjectPath& trackId, qlonglong position) {
+        Q_UNUSED(trackId);
+        Q_UNUSED(position);
+    }
 
 Q_SIGNALS:
     void Seeked(qlonglong position);
 
 private:
-    void Refuse(const char* text);
-    // Runs a command once the bus has its answer: a command may ask the user a question, and
-    // the caller must not wait for that.
-    void Later(std::function<void()> command);
+    void Answer(const MediaOutcome& outcome);
+    void Refuse(const char* name, const QString& text);
 
     CMediaControlTarget& m_target;
     const QDBusContext& m_call;

@@ -9,8 +9,10 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <map>
+#include <unordered_map>
 
 #include <utility>
 
@@ -18,6 +20,8 @@ namespace {
 
 constexpr qsizetype kMaxKeyNameLength = 255;
 constexpr qsizetype kMaxValueNameLength = 16383;
+// A store file is a few kilobytes; anything past this is not one, and is not read.
+constexpr qint64 kMaxStoreFileBytes = 16 * 1024 * 1024;
 
 bool HasControlCharacter(const QString& text) {
     for (const QChar c : text) {
@@ -57,7 +61,9 @@ private:
     int m_fd = -1;
 };
 
-bool ReadAll(int fd, QByteArray& out) {
+// Reads to the end of the file, but no more than maxBytes: false when it is longer or a read
+// fails.
+bool ReadAll(int fd, QByteArray& out, qint64 maxBytes) {
     char buffer[8192];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -66,6 +72,7 @@ bool ReadAll(int fd, QByteArray& out) {
             if (errno == EINTR) continue;
             return false;
         }
+        if (out.size() + n > maxBytes) return false;
         out.append(buffer, n);
     }
 }
@@ -319,7 +326,8 @@ std::optional<CMachineKey> CMachineStore::CreateKey(const QString& path) {
 
 void CMachineStore::Refresh(bool lockHeld) {
     const QByteArray nativePath = QFile::encodeName(m_filePath);
-    const int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: a FIFO in its place would block the open until a writer came.
+    const int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         // A missing file is an empty store; one that exists but cannot be read must not be
         // replaced by our writes.
@@ -331,9 +339,14 @@ void CMachineStore::Refresh(bool lockHeld) {
         return;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxStoreFileBytes) {
+        // Only a regular file of a store's size is read; anything else stays as it is.
         ::close(fd);
         m_writesBlocked = true;
+        m_keys.clear();
+        m_keys.emplace(QString(), RegFileKey{});
+        m_foreignKeys.clear();
+        m_stamp.reset();
         return;
     }
     const FileStamp stamp = StampOf(info);
@@ -342,7 +355,7 @@ void CMachineStore::Refresh(bool lockHeld) {
         return;
     }
     QByteArray text;
-    const bool read = ReadAll(fd, text);
+    const bool read = ReadAll(fd, text, kMaxStoreFileBytes);
     ::close(fd);
     QString reason;
     const auto parsed = read ? ParseRegFile(text, &reason) : std::nullopt;
@@ -376,6 +389,9 @@ void CMachineStore::Refresh(bool lockHeld) {
     KeyMap keys;
     keys.emplace(QString(), RegFileKey{});
     std::vector<RegFileKey> foreignKeys;
+    // Where each value name of a key stands, so that a later line for the same name (in any
+    // case, in a repeated section) replaces it without a search.
+    std::map<const RegFileKey*, std::unordered_map<QString, size_t>> positions;
     for (const RegFileKey& fileKey : *parsed) {
         const auto normalized = NormalizePath(fileKey.path);
         if (!normalized) {
@@ -383,14 +399,13 @@ void CMachineStore::Refresh(bool lockHeld) {
             continue;
         }
         RegFileKey& key = AddKeyWithParents(keys, *normalized);
+        std::unordered_map<QString, size_t>& position = positions[&key];
         for (const RegFileValue& value : fileKey.values) {
-            auto same = std::find_if(key.values.begin(), key.values.end(), [&](const auto& v) {
-                return Fold(v.name) == Fold(value.name);
-            });
-            if (same != key.values.end())
-                *same = value;
-            else
+            const auto [it, added] = position.try_emplace(Fold(value.name), key.values.size());
+            if (added)
                 key.values.push_back(value);
+            else
+                key.values[it->second] = value;
         }
     }
     m_keys = std::move(keys);
@@ -421,6 +436,31 @@ RegStatus CMachineStore::Modify(const std::function<RegStatus(KeyMap&)>& change)
     return RegStatus::Success;
 }
 
+QString CMachineStore::WriteProblem() {
+    const QString target = WriteTarget();
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+        return QStringLiteral("its folder cannot be made");
+    Refresh();
+    if (m_writesBlocked) return QStringLiteral("it is not a settings file that can be read");
+    // What a write does: a new file beside the store, and the lock file.
+    QByteArray probe = QFile::encodeName(target) + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0) return QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    ::unlink(probe.constData());
+    if (!CFileLock(LockFilePath()).Held()) return QString::fromLocal8Bit(std::strerror(errno));
+    return {};
+}
+
+QString CMachineStore::WriteTarget() const {
+    // A store that is a symbolic link (to a shared or managed settings file) stays one: the
+    // new text replaces the file it names.
+    const QFileInfo info(m_filePath);
+    if (!info.isSymLink()) return m_filePath;
+    const QString resolved = info.canonicalFilePath();  // empty when the link dangles
+    return resolved.isEmpty() ? info.symLinkTarget() : resolved;
+}
+
 bool CMachineStore::WriteFile(const KeyMap& keys) const {
     std::vector<RegFileKey> ordered;
     for (const auto& [folded, key] : keys) {
@@ -430,17 +470,18 @@ bool CMachineStore::WriteFile(const KeyMap& keys) const {
     ordered.insert(ordered.end(), m_foreignKeys.begin(), m_foreignKeys.end());
     const QByteArray text = FormatRegFile(ordered);
 
-    QByteArray tempPath = QFile::encodeName(m_filePath) + ".tmp-XXXXXX";
+    const QString target = WriteTarget();
+    QByteArray tempPath = QFile::encodeName(target) + ".tmp-XXXXXX";
     const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
     if (fd < 0) return false;
     const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
     if (::close(fd) != 0 || !written ||
-        ::rename(tempPath.constData(), QFile::encodeName(m_filePath).constData()) != 0) {
+        ::rename(tempPath.constData(), QFile::encodeName(target).constData()) != 0) {
         ::unlink(tempPath.constData());
         return false;
     }
     // Make the rename itself durable.
-    const QByteArray dir = QFile::encodeName(QFileInfo(m_filePath).absolutePath());
+    const QByteArray dir = QFile::encodeName(QFileInfo(target).absolutePath());
     const int dirFd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);

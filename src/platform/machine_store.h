@@ -105,6 +105,11 @@ public:
     // The status OpenKey/CreateKey failed with.
     RegStatus LastStatus() const { return m_lastStatus; }
 
+    // Why changes cannot be written, in a few words ("Permission denied"); empty when they can.
+    // Only a regular file of a settings file's size is ever read or replaced: a FIFO, a
+    // device or a huge file in its place is left alone, and is such a reason.
+    QString WriteProblem();
+
     // Where the last damaged file was kept aside; empty when none was found.
     QString DamagedCopyPath() const { return m_damagedCopy; }
 
@@ -132,6 +137,8 @@ private:
     // A locked read-modify-write of the file; the in-memory keys change only on success.
     RegStatus Modify(const std::function<RegStatus(KeyMap&)>& change);
     bool WriteFile(const KeyMap& keys) const;
+    // The file a write replaces: the store's path, or the file it links to.
+    QString WriteTarget() const;
     static RegFileKey& AddKeyWithParents(KeyMap& keys, const QString& path);
     QString LockFilePath() const { return m_filePath + QStringLiteral(".lock"); }
 

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/app_identity.h"
@@ -42,17 +43,44 @@ void LogToStandardError(const PromptRequest& request) {
     std::fflush(stderr);
 }
 
+bool SameBox(const PromptRequest& a, const PromptRequest& b) {
+    return a.title == b.title && a.text == b.text && a.icon == b.icon && a.buttons == b.buttons;
+}
+
 }  // namespace
 
 PromptAnswer CMessageBoxPrompt::Show(QWidget* owner, const PromptRequest& request) {
     LogToStandardError(request);
     const bool question = request.buttons == PromptButtons::YesNo;
+    const bool alreadyOpen = std::any_of(m_open.begin(), m_open.end(),
+                                         [&](const auto& open) { return SameBox(open, request); });
+    // The open box will be answered; a repeated question counts as declined.
+    if (alreadyOpen) return question ? PromptAnswer::No : PromptAnswer::Ok;
     QMessageBox box(ToQtIcon(request.icon), request.title, request.text,
                     question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);  // station names and typed text are shown as they are
+    m_open.push_back(request);
     const int result = box.exec();
+    m_open.pop_back();
     if (!question) return PromptAnswer::Ok;
     return result == QMessageBox::Yes ? PromptAnswer::Yes : PromptAnswer::No;
+}
+
+PromptAnswer CDivertablePrompt::Show(QWidget* owner, const PromptRequest& request) {
+    if (!m_bDiverted) return m_shown.Show(owner, request);
+    if (m_strFirstText.isEmpty()) m_strFirstText = request.text;
+    return request.buttons == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Ok;
+}
+
+CPromptDiversion::CPromptDiversion(CDivertablePrompt& prompt)
+    : m_prompt(prompt), m_bOuter(!prompt.m_bDiverted) {
+    if (!m_bOuter) return;
+    m_prompt.m_bDiverted = true;
+    m_prompt.m_strFirstText.clear();
+}
+
+CPromptDiversion::~CPromptDiversion() {
+    if (m_bOuter) m_prompt.m_bDiverted = false;
 }
 
 PromptAnswer CPromptRecorder::Show(QWidget*, const PromptRequest& request) {

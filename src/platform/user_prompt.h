@@ -35,9 +35,47 @@ public:
 };
 
 // The real service: modal QMessageBoxes, each also written as one line to standard error.
+// A box is not opened again while the same box is still open (a box's event loop lets the
+// events that asked for it arrive again): the repeat is only written to standard error.
 class CMessageBoxPrompt final : public CUserPrompt {
 public:
     PromptAnswer Show(QWidget* owner, const PromptRequest& request) override;
+
+private:
+    std::vector<PromptRequest> m_open;  // the boxes on screen, innermost last
+};
+
+// Passes every request on to the prompt that shows it, except while a CPromptDiversion is
+// alive: then nothing is shown, the first text is kept for the diverter and questions are
+// answered No. A command from outside the window (the desktop's media keys) runs diverted, so
+// that it never waits for the user and can answer with what the user would have been told.
+class CDivertablePrompt final : public CUserPrompt {
+public:
+    explicit CDivertablePrompt(CUserPrompt& shown) : m_shown(shown) {}
+
+    PromptAnswer Show(QWidget* owner, const PromptRequest& request) override;
+
+private:
+    friend class CPromptDiversion;
+
+    CUserPrompt& m_shown;
+    bool m_bDiverted = false;
+    QString m_strFirstText;
+};
+
+class CPromptDiversion {
+public:
+    explicit CPromptDiversion(CDivertablePrompt& prompt);
+    ~CPromptDiversion();
+    CPromptDiversion(const CPromptDiversion&) = delete;
+    CPromptDiversion& operator=(const CPromptDiversion&) = delete;
+
+    // The first text the prompt was given since the diversion began; empty when none.
+    QString FirstText() const { return m_prompt.m_strFirstText; }
+
+private:
+    CDivertablePrompt& m_prompt;
+    bool m_bOuter;  // diversions nest; the outermost one ends it
 };
 
 // Test double: records every request and answers questions from a queue (then the default).

@@ -91,6 +91,11 @@ bool CAppSettings::IsRealInstalled() {
     return m_bRealInstalled;
 }
 
+QString CAppSettings::StoreWriteProblem() {
+    const QString problem = m_store.WriteProblem();
+    return problem.isEmpty() ? problem : m_store.FilePath() + QStringLiteral(": ") + problem;
+}
+
 QString CAppSettings::VendorPageUrl(const char* path) {
     return VendorSiteUrl() + QString::fromLatin1(path);
 }

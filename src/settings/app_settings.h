@@ -29,6 +29,8 @@ public:
     // Run the detection again, remember and return its result.
     bool IsWMPInstalled();
     bool IsRealInstalled();
+    // Why the machine store cannot keep changes ("<file>: <reason>"); empty when it can.
+    QString StoreWriteProblem();
 
     QString GetSystemDrive() const { return m_strSystemDrive; }
     // Stored only: nothing else in the program consults them.

@@ -26,6 +26,15 @@ bool CPlayerRepair::EnsureRealRegistered(QWidget* owner) {
 bool CPlayerRepair::Ensure(bool (CAppSettings::*detect)(), const char* library,
                            const char* failureText, QWidget* owner) {
     if ((m_settings.*detect)()) return true;
+    // Registering writes the machine store: when it cannot be written, that is what the user
+    // must hear about, once, and not that the player is missing.
+    const QString storeProblem = m_settings.StoreWriteProblem();
+    if (!storeProblem.isEmpty()) {
+        if (!m_bStoreProblemTold)
+            m_prompt.Tell(owner, QString::fromLatin1(kMsgStoreNotWritable).arg(storeProblem));
+        m_bStoreProblemTold = true;
+        return false;
+    }
     // The helper's own verdict is not trusted: detection below decides.
     RunProgramAndWait(m_helperPath, {kRegistrationSilentFlag, library}, kRegistrationTimeoutMs);
     QThread::msleep(kRepairSettleMs);

@@ -8,7 +8,8 @@ class QWidget;
 
 // Makes sure a player's software is registered before it is used: when detection fails, runs
 // the registration helper once, hidden, waits for it, detects again, and tells the user to
-// install the player when that did not help.
+// install the player when that did not help. When the machine store cannot be written there
+// is nothing to repair: the user is told that, once.
 class CPlayerRepair {
 public:
     // helperPath: the registration helper; empty means "zentavo-regsvr" beside the program.
@@ -27,4 +28,5 @@ private:
     CAppSettings& m_settings;
     CUserPrompt& m_prompt;
     QString m_helperPath;
+    bool m_bStoreProblemTold = false;
 };

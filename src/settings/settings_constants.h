@@ -59,6 +59,9 @@ inline constexpr char kRealControlLibrary[] = "rmoc3260.dll";
 inline constexpr int kRepairSettleMs = 500;
 inline constexpr int kRegistrationTimeoutMs = 60000;
 
+inline constexpr char kMsgStoreNotWritable[] =
+    "Zentavo cannot save its settings in %1, so it cannot set up its players. Make that file "
+    "writable, or set ZENTAVO_REGISTRY to a file that is, and start Zentavo again.";
 inline constexpr char kMsgWmpMissing[] =
     "Failed to create player control. Please install latest version of Windows Media Player!";
 inline constexpr char kMsgRealMissing[] =

@@ -14,6 +14,11 @@ QString Sentence(const QString& reason) {
     return QString::fromLatin1(kMsgCheckFailedPrefix) + reason + QLatin1Char('.');
 }
 
+// "reason (detail)", the network layer's own words in brackets.
+QString WithDetail(const char* reason, const QString& detail) {
+    return QString::fromLatin1(reason) + QStringLiteral(" (") + detail + QLatin1Char(')');
+}
+
 bool IsDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
@@ -94,8 +99,11 @@ QString CLiveUpdate::DescribeFailure(const UrlTextResult& result) const {
         case ReadFailure::TooLarge:
             return QString::fromLatin1(kReasonTooLarge);
         case ReadFailure::Unreachable:
-            return QString::fromLatin1(kReasonUnreachable) + QStringLiteral(" (") +
-                   result.networkError + QLatin1Char(')');
+            return WithDetail(kReasonUnreachable, result.networkError);
+        case ReadFailure::ConnectionLost:
+            return WithDetail(kReasonConnectionLost, result.networkError);
+        case ReadFailure::BadAnswer:
+            return WithDetail(kReasonBadAnswer, result.networkError);
         case ReadFailure::Cancelled:
         case ReadFailure::None:
             break;

@@ -37,6 +37,9 @@ inline constexpr char kMsgNewerVersionSuffix[] = " is available, do you wish to 
 inline constexpr char kMsgCheckFailedPrefix[] = "Zentavo could not check for updates: ";
 inline constexpr char kReasonTimedOut[] = "the update server did not answer in time";
 inline constexpr char kReasonUnreachable[] = "the update server could not be reached";
+inline constexpr char kReasonConnectionLost[] =
+    "the update server broke off the connection before the file was complete";
+inline constexpr char kReasonBadAnswer[] = "the update server's answer could not be decoded";
 inline constexpr char kReasonHttpStatus[] = "the update server answered with error ";
 inline constexpr char kReasonEmptyFile[] = "the update file is empty";
 inline constexpr char kReasonTooLarge[] = "the update file is larger than 1 MiB";

@@ -9,6 +9,25 @@
 
 #include "platform/app_identity.h"
 
+namespace {
+
+// What Qt reads ahead of the reader.
+constexpr qint64 kReadBufferBytes = 64 * 1024;
+
+ReadFailure FailureOf(QNetworkReply::NetworkError error) {
+    switch (error) {
+        case QNetworkReply::RemoteHostClosedError:
+            return ReadFailure::ConnectionLost;
+        case QNetworkReply::ProtocolFailure:
+        case QNetworkReply::UnknownContentError:  // a compressed body that does not inflate
+            return ReadFailure::BadAnswer;
+        default:
+            return ReadFailure::Unreachable;
+    }
+}
+
+}  // namespace
+
 CUrlTextReader::CUrlTextReader(int timeoutMs, qint64 maxBytes)
     : m_timeoutMs(timeoutMs), m_maxBytes(maxBytes) {}
 
@@ -18,10 +37,16 @@ UrlTextResult CUrlTextReader::Read(const QUrl& url) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromLatin1(kAppName));
+    // The size limit below applies to the inflated text as it arrives; Qt's own ratio check
+    // would call a small file that inflates well "damaged".
+    request.setDecompressedSafetyCheckThreshold(-1);
     m_bCancelled = false;
     // Deleted here, after it has finished: no signal of it can reach the locals below later.
     std::unique_ptr<QNetworkReply> reply(m_network.get(request));
     m_reply = reply.get();
+    // Qt's network thread stops reading from the server while this much waits unread, so a
+    // body that never ends is never held beyond the size limit.
+    reply->setReadBufferSize(kReadBufferBytes);
 
     QByteArray body;
     bool timedOut = false;
@@ -34,8 +59,7 @@ UrlTextResult CUrlTextReader::Read(const QUrl& url) {
         reply->abort();
     });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] {
-        body += reply->readAll();
-        if (body.size() <= m_maxBytes) return;
+        if (ReadUpToLimit(*reply, body)) return;
         tooLarge = true;
         reply->abort();
     });
@@ -43,8 +67,15 @@ UrlTextResult CUrlTextReader::Read(const QUrl& url) {
     deadline.start(m_timeoutMs);
     if (!reply->isFinished()) loop.exec();
     m_reply = nullptr;
-    if (!tooLarge && reply->isOpen()) body += reply->readAll();
+    if (!tooLarge && reply->isOpen()) tooLarge = !ReadUpToLimit(*reply, body);
     return Outcome(*reply, std::move(body), timedOut, tooLarge);
+}
+
+bool CUrlTextReader::ReadUpToLimit(QNetworkReply& reply, QByteArray& body) const {
+    // One byte past the limit tells a body that is too large from one that just fits.
+    while (reply.bytesAvailable() > 0 && body.size() <= m_maxBytes)
+        body += reply.read(m_maxBytes + 1 - body.size());
+    return body.size() <= m_maxBytes;
 }
 
 UrlTextResult CUrlTextReader::Outcome(QNetworkReply& reply, QByteArray body, bool timedOut,
@@ -60,8 +91,12 @@ UrlTextResult CUrlTextReader::Outcome(QNetworkReply& reply, QByteArray body, boo
     } else if (result.httpStatus >= 400) {
         result.failure = ReadFailure::HttpError;
     } else if (reply.error() != QNetworkReply::NoError) {
-        result.failure = ReadFailure::Unreachable;
+        result.failure = FailureOf(reply.error());
         result.networkError = reply.errorString();
+        // Qt names no cause for a body that does not inflate: the encoding is the cause.
+        const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed();
+        if (reply.error() == QNetworkReply::UnknownContentError && !encoding.isEmpty())
+            result.networkError = QStringLiteral("damaged %1 data").arg(QLatin1String(encoding));
     } else {
         result.text = body.replace("\r\n", "\n");
     }

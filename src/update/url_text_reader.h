@@ -8,14 +8,25 @@
 
 class QNetworkReply;
 
-// Why a read did not give a text.
-enum class ReadFailure { None, Cancelled, TimedOut, Unreachable, HttpError, TooLarge };
+// Why a read did not give a text: ConnectionLost when the server closed or reset the
+// connection before the answer was complete, BadAnswer when the answer broke HTTP or its
+// content encoding (a damaged gzip body).
+enum class ReadFailure {
+    None,
+    Cancelled,
+    TimedOut,
+    Unreachable,
+    ConnectionLost,
+    BadAnswer,
+    HttpError,
+    TooLarge
+};
 
 struct UrlTextResult {
     ReadFailure failure = ReadFailure::None;
     QByteArray text;  // line ends as "\n"
     int httpStatus = 0;
-    QString networkError;  // the network layer's description, for Unreachable
+    QString networkError;  // the network layer's description of a network failure
     bool Ok() const { return failure == ReadFailure::None; }
 };
 
@@ -33,6 +44,8 @@ public:
     bool IsReading() const { return !m_reply.isNull(); }
 
 private:
+    // Appends what has arrived, up to one byte past the size limit; false past the limit.
+    bool ReadUpToLimit(QNetworkReply& reply, QByteArray& body) const;
     UrlTextResult Outcome(QNetworkReply& reply, QByteArray body, bool timedOut, bool tooLarge);
 
     QNetworkAccessManager m_network;

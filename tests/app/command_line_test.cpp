@@ -69,11 +69,22 @@ TEST(CommandLine, ScreenshotOptionsAndErrors) {
         EXPECT_TRUE(error.contains(seconds)) << error.toStdString();
     }
     for (const auto& [seconds, ms] : {std::pair{"0", 0}, std::pair{"3600", 3600000}}) {
-        const auto edge = ParseCommandLine({"--after", seconds}, &error);
+        const auto edge = ParseCommandLine({"--screenshot", "x.png", "--after", seconds}, &error);
         ASSERT_TRUE(edge) << seconds;
         EXPECT_EQ(edge->screenshotAfterMs, ms);
     }
-    EXPECT_FALSE(ParseCommandLine({"--bogus"}, &error));
-    EXPECT_FALSE(ParseCommandLine({"A1", "A2"}, &error));
-    EXPECT_FALSE(error.isEmpty());
+    const QStringList malformed[] = {
+        {"--bogus"},
+        {"A1", "A2"},
+        {"--screenshot"},
+        {"--screenshot", ""},                  // no file to write
+        {"--after", "1"},                      // a delay of nothing
+        {"ST0001", "--after", "0"},            //
+        {"--after", "1", "--screenshot", ""},  //
+    };
+    for (const QStringList& arguments : malformed) {
+        error.clear();
+        EXPECT_FALSE(ParseCommandLine(arguments, &error)) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
 }

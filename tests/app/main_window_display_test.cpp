@@ -23,7 +23,8 @@
 #include "test_media.h"
 
 // The main window on a real X server: exact window placement, and stations that really play
-// from a server on 127.0.0.1.
+// from a server on 127.0.0.1. The first wait for playing is an assertion: when nothing plays,
+// every later step would wait out its own time-out (a player repair alone may take a minute).
 namespace {
 
 using app_test::WaitForStart;
@@ -89,7 +90,7 @@ TEST_F(MainWindowDisplayTest, StationPlaysStopsAndADeadOneIsReportedOnce) {
     CTextLabel* title = window.TitleLabel();
 
     bar->PlayStation("LIVE");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return title->text() == " Loopback TV, Playing"; }, 30000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return title->text() == " Loopback TV, Playing"; }, 30000))
         << title->text().toStdString();
     EXPECT_EQ(window.PlayerScreen()->CurrentPage(), 1);
     EXPECT_EQ(catalogue.Count("History"), 1);
@@ -122,7 +123,7 @@ TEST_F(MainWindowDisplayTest, LocalFileFromTheCommandLinePlaysWithoutAHistoryRow
     window.SetLaunchRequest(request);
     window.show();
     const QString expected = " " + QFileInfo(clip).completeBaseName() + ", Playing";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.TitleLabel()->text() == expected; }, 30000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.TitleLabel()->text() == expected; }, 30000))
         << window.TitleLabel()->text().toStdString();
     EXPECT_EQ(catalogue.Count("History"), 0);
     EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join(" | ").toStdString();
@@ -145,7 +146,7 @@ TEST_F(MainWindowDisplayTest, OpenPlaysAChosenFileAndOpenUrlATypedAddressWithAHi
     });
     window.Menu()->PopupAction(kCmdOpenFile)->trigger();
     const QString fileLine = " " + QFileInfo(clip).completeBaseName() + ", Playing";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return title->text() == fileLine; }, 30000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return title->text() == fileLine; }, 30000))
         << title->text().toStdString();
     EXPECT_EQ(catalogue.Count("History"), 0);
 

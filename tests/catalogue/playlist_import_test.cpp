@@ -6,7 +6,9 @@
 
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/dao_database.h"
+#include "catalogue/dao_exception.h"
 #include "catalogue/dao_recordset.h"
+#include "catalogue/playlist_importer.h"
 #include "support/catalogue_fixture.h"
 
 // Imports run through the catalogue tool, as a user runs them, into a real catalogue file.
@@ -122,11 +124,11 @@ TEST_F(PlaylistImportTest, ImportingAgainAddsNothing) {
 TEST_F(PlaylistImportTest, DryRunPrintsThePlanAndWritesNothing) {
     const QString playlist = Write("radio.pls",
                                    "[playlist]\r\nFile3=http://radio.example/a.mp3\r\n"
-                                   "Title3=Radio A\r\nFile5=clips/b.wma\r\n");
+                                   "Title3=Radio A\r\nFile5=/media/clips/b.wma\r\n");
     const QByteArray before = FileBytes(m_catalogue.Path());
     const ToolRun run = Run({"import-pls", "--dry-run", m_catalogue.Path(), playlist});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    const QString local = QDir(m_catalogue.Dir()).filePath("clips/b.wma");
+    const QString local = "/media/clips/b.wma";
     EXPECT_EQ(run.out,
               "add station ZT0042\tRadio A\thttp://radio.example/a.mp3\n"
               "add station ZT0043\t" +
@@ -152,6 +154,115 @@ TEST_F(PlaylistImportTest, BadFileNamesFileAndLineAndChangesNothing) {
     const ToolRun missing = Run({"import-pls", m_catalogue.Path(), good + ".none"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.startsWith(good + ".none: ")) << missing.err.toStdString();
+}
+
+TEST_F(PlaylistImportTest, OutsizedOrMistakenFilesAreRefusedWithFileAndLine) {
+    const QByteArray longAddress = "http://a.example/" + QByteArray(70 * 1024, 'a');
+    const QByteArray longName(5 * 1024, 'n');
+    const struct {
+        const char* command;
+        const char* file;
+        QByteArray content;
+        const char* error;
+    } cases[] = {
+        {"import-m3u", "address.m3u", "#EXTM3U\n#EXTINF:-1,Big\n" + longAddress + "\n",
+         "line 3: the address is longer than 64 KiB"},
+        {"import-m3u", "name.m3u", "#EXTINF:-1," + longName + "\nhttp://a.example/\n",
+         "line 1: the station name or an attribute is longer than 4 KiB"},
+        {"import-m3u", "group.m3u",
+         "#EXTINF:-1 group-title=\"" + longName + "\",Name\nhttp://a.example/\n",
+         "line 1: the station name or an attribute is longer than 4 KiB"},
+        {"import-m3u", "line.m3u", "http://a.example/\n#" + QByteArray(2 * 1024 * 1024, 'x'),
+         "line 2: the line is longer than 1 MiB"},
+        {"import-pls", "address.pls", "[playlist]\nFile1=" + longAddress + "\n",
+         "line 2: the address is longer than 64 KiB"},
+        {"import-pls", "title.pls", "[playlist]\nFile1=http://a.example/\nTitle1=" + longName,
+         "line 3: the station name or an attribute is longer than 4 KiB"},
+        {"import-m3u", "radio.pls", "\n[playlist]\nFile1=http://a.example/\nTitle1=A\n",
+         "line 2: this is a PLS playlist ([playlist]); import it with import-pls"},
+        {"import-pls", "tv.m3u", kTvPlaylist,
+         "line 1: this is an M3U playlist; import it with import-m3u"},
+        {"import-pls", "number.pls",
+         "[playlist]\nFile1=http://a.example/\nFile99999999999999999999=http://b.example/\n",
+         "line 3: the entry number is too large"},
+    };
+    const QByteArray before = FileBytes(m_catalogue.Path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = Write(c.file, c.content);
+        const ToolRun run = Run({c.command, m_catalogue.Path(), file});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err.trimmed(), file + ": " + c.error);
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    EXPECT_EQ(FileBytes(m_catalogue.Path()), before);
+}
+
+TEST_F(PlaylistImportTest, AddressesNoPlayerPlaysAreSkippedNotMadeIntoPaths) {
+    const QString playlist = Write("mixed.m3u",
+                                   "javascript:alert(1)\n"
+                                   "data:audio/mpeg;base64,SUQz\n"
+                                   "clips/b.wma\n"
+                                   "www.radio.example/live\n"
+                                   "ftp://files.example/a.mp3\n"
+                                   "/media/clip.wmv\n"
+                                   "file:///media/other.wmv\n"
+                                   "https://tv.example/live.m3u8\n");
+    const ToolRun run = Run({"import-m3u", m_catalogue.Path(), playlist});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out,
+              "stations added: 3\n"
+              "already in the catalogue (same address): 0\n"
+              "addresses no player plays: 5\n"
+              "entries without an address: 0\n");
+    EXPECT_EQ(Rows("select StreamURL from station where StationSN > 'ZT0041' order by StationSN"),
+              QStringList(
+                  {"/media/clip.wmv", "file:///media/other.wmv", "https://tv.example/live.m3u8"}));
+}
+
+TEST_F(PlaylistImportTest, TheNextCodeNeverOverflows) {
+    const QString playlist = Write("one.m3u", "http://one.example/a\n");
+    m_catalogue.Insert("Station", {{{"StationSN", "ZT2147483647"}}});
+    ToolRun run = Run({"import-m3u", m_catalogue.Path(), playlist});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Rows("select StationSN from station where StreamURL = 'http://one.example/a'"),
+              QStringList{"ZT2147483648"});
+
+    m_catalogue.Insert("Station", {{{"StationSN", "ZT9223372036854775807"}}});
+    const QString other = Write("two.m3u", "http://two.example/b\n");
+    const QByteArray before = FileBytes(m_catalogue.Path());
+    run = Run({"import-m3u", m_catalogue.Path(), other});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.trimmed(),
+              m_catalogue.Path() + ": no station code is free after ZT9223372036854775807");
+    EXPECT_EQ(FileBytes(m_catalogue.Path()), before);
+}
+
+// The engine ends the transaction itself when the disk is full; its error is the one told.
+TEST(PlaylistImport, AFullDiskIsReportedAsSuchAndWritesNothing) {
+    CTempCatalogue catalogue;
+    catalogue.FillSample();
+    const int stations = catalogue.Count("Station");
+    PlaylistReadResult playlist;
+    for (int i = 0; i < 2000; ++i) {
+        PlaylistEntry entry;
+        entry.address = QStringLiteral("http://full.example/%1").arg(i);
+        entry.name = QString(200, QLatin1Char('n'));
+        playlist.entries.push_back(entry);
+    }
+    CDaoDatabase db;
+    db.Open(catalogue.Path(), false, false, CatalogueConnectText(CataloguePassword()));
+    db.Execute("PRAGMA max_page_count = 1");  // no page more than the file has now
+    CPlaylistImporter importer(db);
+    importer.Add(playlist);
+    try {
+        importer.Apply();
+        ADD_FAILURE() << "the import fitted";
+    } catch (const CDaoException& error) {
+        EXPECT_EQ(error.Description(), "database or disk is full");
+    }
+    db.Close();
+    EXPECT_EQ(catalogue.Count("Station"), stations);
 }
 
 TEST(PlaylistImport, NewCatalogueGetsTheLiveStationType) {

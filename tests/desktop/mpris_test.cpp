@@ -4,10 +4,14 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
+
+#include <algorithm>
 
 #include "app/main_dlg.h"
 #include "app/main_window_media_target.h"
@@ -15,6 +19,7 @@
 #include "desktop/mpris_service.h"
 #include "platform/launcher.h"
 #include "platform/user_prompt.h"
+#include "playback/playback_texts.h"
 #include "playback/transport_bar_dlg.h"
 #include "private_bus.h"
 #include "skin/text_label.h"
@@ -50,15 +55,17 @@ protected:
         m_catalogue.FillSample();
     }
 
-    // A method call from the client connection, answered while the window's loop runs.
+    // A method call from the client connection, answered while the window's loop runs. Once a
+    // call has gone unanswered the bus is taken as silent: later calls fail without waiting.
     QDBusMessage Call(const char* interface, const QString& method, const QVariantList& args = {}) {
+        if (m_bSilent) return {};
         QDBusMessage message = QDBusMessage::createMethodCall(QLatin1String(kMprisService),
                                                               QLatin1String(kMprisObjectPath),
                                                               QLatin1String(interface), method);
         message.setArguments(args);
         QDBusPendingCall pending = m_client.asyncCall(message);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return pending.isFinished(); }, 10000))
-            << method.toStdString();
+        m_bSilent = !QTest::qWaitFor([&] { return pending.isFinished(); }, 10000);
+        EXPECT_FALSE(m_bSilent) << method.toStdString() << " was not answered";
         return pending.reply();
     }
 
@@ -78,7 +85,8 @@ protected:
     }
 
     bool WaitForStatus(const QString& status) {
-        return QTest::qWaitFor([&] { return Status() == status; }, 30000);
+        return QTest::qWaitFor([&] { return m_bSilent || Status() == status; }, 30000) &&
+               !m_bSilent;
     }
 
     bool Announced(const QString& property, const QVariant& value) const {
@@ -90,9 +98,11 @@ protected:
 
     CPrivateBus m_bus;
     QDBusConnection m_client{QString()};
+    bool m_bSilent = false;
     CChangeRecorder m_recorder;
     CTempCatalogue m_catalogue;
     CPromptRecorder m_prompt;
+    CDivertablePrompt m_windowPrompt{m_prompt};  // as the program builds its window
     CLaunchRecorder m_launcher;
 };
 
@@ -103,11 +113,11 @@ TEST_F(MprisTest, SoundMenuPlaysPausesStopsAndSetsTheVolume) {
     CTestHttpServer server(test_media::Dir());
     ASSERT_TRUE(server.Start());
 
-    CMainDlg window(m_prompt, m_launcher, m_catalogue.Path());
+    CMainDlg window(m_windowPrompt, m_launcher, m_catalogue.Path());
     window.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.IsStarted(); }, 20000));
     window.TransportBar()->SetConnectionCheck([] { return true; });
-    CMainWindowMediaTarget target(window);
+    CMainWindowMediaTarget target(window, m_windowPrompt);
     CMprisService service(target, m_bus.Connect(QStringLiteral("player")));
     ASSERT_TRUE(service.Register());
     EXPECT_EQ(service.ServiceName(), QLatin1String(kMprisService));
@@ -121,7 +131,8 @@ TEST_F(MprisTest, SoundMenuPlaysPausesStopsAndSetsTheVolume) {
 
     // An address plays in the Windows Media Player control, which cannot pause.
     const QString url = server.Url("/media/" + QFileInfo(stream).fileName());
-    EXPECT_EQ(Call(kMprisPlayerInterface, "OpenUri", {url}).type(), QDBusMessage::ReplyMessage);
+    const QDBusMessage opened = Call(kMprisPlayerInterface, "OpenUri", {url});
+    ASSERT_EQ(opened.type(), QDBusMessage::ReplyMessage) << opened.errorMessage().toStdString();
     ASSERT_TRUE(WaitForStatus("Playing"));
     QVariantMap metadata = Metadata();
     EXPECT_EQ(metadata.value("xesam:url").toString(), url);
@@ -172,9 +183,131 @@ TEST_F(MprisTest, SoundMenuPlaysPausesStopsAndSetsTheVolume) {
     EXPECT_TRUE(m_prompt.Texts().isEmpty()) << m_prompt.Texts().join(" | ").toStdString();
 }
 
+// Every call either does what it says or answers with an error that names the reason; none
+// waits for the user, and nothing is shown for it.
+TEST_F(MprisTest, EveryCallIsCarriedOutOrRefusedWithItsReason) {
+    CMainDlg window(m_windowPrompt, m_launcher, m_catalogue.Path());
+    CMainWindowMediaTarget target(window, m_windowPrompt);
+    CMprisService service(target, m_bus.Connect(QStringLiteral("player")));
+    ASSERT_TRUE(service.Register());
+    const QString error = QLatin1String(kMprisErrorPrefix);
+
+    // Before the window has started: refused, not dropped.
+    for (const char* method : {"Play", "PlayPause", "Stop"}) {
+        EXPECT_EQ(Call(kMprisPlayerInterface, method).errorName(), error + "NotReady") << method;
+    }
+    EXPECT_EQ(Call(kMprisPlayerInterface, "OpenUri", {"http://127.0.0.1:9/live"}).errorName(),
+              error + "NotReady");
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.IsStarted(); }, 20000));
+    window.TransportBar()->SetConnectionCheck([] { return true; });
+    const QString text = test_env::SandboxDir() + "/notes.txt";
+    QFile(text).open(QIODevice::WriteOnly);
+    const QString missing = QLatin1String(kMsgLocalFileMissingPrefix) + "/nowhere/clip.wmv" +
+                            QLatin1String(kMsgLocalFileMissingSuffix);
+    const struct {
+        const char* method;
+        QVariantList arguments;
+        QString error;    // empty: carried out
+        QString message;  // empty: any
+    } cases[] = {
+        {"Play", {}, "Failed", kMsgSelectChannel},
+        {"PlayPause", {}, "Failed", kMsgSelectChannel},
+        {"OpenUri", {"javascript:alert(1)"}, "UnsupportedUri", {}},
+        {"OpenUri", {"data:audio/mpeg;base64,SUQz"}, "UnsupportedUri", {}},
+        {"OpenUri", {""}, "UnsupportedUri", {}},
+        {"OpenUri", {"clip.wmv"}, "UnsupportedUri", {}},
+        {"OpenUri", {"http:clip.wmv"}, "UnsupportedUri", {}},
+        {"OpenUri", {"/nowhere/clip.wmv"}, "Failed", missing},
+        {"OpenUri", {"file:///nowhere/clip.wmv"}, "Failed", missing},
+        {"OpenUri", {QUrl::fromLocalFile(text).toString()}, "Failed", "Unsupported media type!"},
+        {"Pause", {}, {}, {}},  // nothing plays: no effect
+        {"Stop", {}, {}, {}},
+        // Live streams cannot seek or change track: no effect, as for any such player.
+        {"Seek", {qlonglong(5000000)}, {}, {}},
+        {"SetPosition",
+         {QVariant::fromValue(QDBusObjectPath(QLatin1String(kNoTrack))), qlonglong(0)},
+         {},
+         {}},
+        {"Next", {}, {}, {}},
+        {"Previous", {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.arguments.value(0).toString().toStdString());
+        const QDBusMessage reply = Call(kMprisPlayerInterface, c.method, c.arguments);
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage)
+                << reply.errorMessage().toStdString();
+            continue;
+        }
+        EXPECT_EQ(reply.errorName(), error + c.error);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(reply.errorMessage(), c.message);
+        }
+        EXPECT_FALSE(reply.errorMessage().isEmpty());
+    }
+    EXPECT_EQ(Status(), "Stopped");
+    EXPECT_TRUE(m_prompt.Texts().isEmpty()) << m_prompt.Texts().join(" | ").toStdString();
+}
+
+// Message boxes of a user who is slow to close them: each runs an event loop of its own for a
+// moment, as a modal box does, so bus calls are handled inside it. The deepest nesting is kept.
+class CSlowUserPrompt final : public CUserPrompt {
+public:
+    PromptAnswer Show(QWidget*, const PromptRequest&) override {
+        ++m_nShown;
+        m_nDeepest = std::max(m_nDeepest, ++m_nDepth);
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+        --m_nDepth;
+        return PromptAnswer::Ok;
+    }
+    int m_nShown = 0;
+    int m_nDeepest = 0;
+
+private:
+    int m_nDepth = 0;
+};
+
+TEST_F(MprisTest, AFloodOfFailingCallsIsAnsweredWithoutOpeningABox) {
+    CSlowUserPrompt boxes;
+    CDivertablePrompt prompt(boxes);
+    CMainDlg window(prompt, m_launcher, m_catalogue.Path());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.IsStarted(); }, 20000));
+    window.TransportBar()->SetConnectionCheck([] { return true; });
+    CMainWindowMediaTarget target(window, prompt);
+    CMprisService service(target, m_bus.Connect(QStringLiteral("player")));
+    ASSERT_TRUE(service.Register());
+
+    constexpr int kCalls = 3000;
+    std::vector<QDBusPendingCall> pending;
+    for (int i = 0; i < kCalls; ++i) {
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            QLatin1String(kMprisService), QLatin1String(kMprisObjectPath),
+            QLatin1String(kMprisPlayerInterface), i % 2 ? "OpenUri" : "PlayPause");
+        if (i % 2) message << QStringLiteral("/nowhere/%1.wmv").arg(i);
+        pending.push_back(m_client.asyncCall(message));
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::all_of(pending.begin(), pending.end(),
+                               [](const QDBusPendingCall& call) { return call.isFinished(); });
+        },
+        60000));
+    int refused = 0;
+    for (const QDBusPendingCall& call : pending)
+        refused += call.reply().errorName() == QLatin1String(kMprisErrorPrefix) + "Failed";
+    EXPECT_EQ(refused, kCalls);
+    EXPECT_EQ(boxes.m_nShown, 0);
+    EXPECT_LE(boxes.m_nDeepest, 1);
+}
+
 TEST_F(MprisTest, SecondInstanceTakesItsOwnNameAndNoBusIsQuiet) {
-    CMainDlg window(m_prompt, m_launcher, m_catalogue.Path());
-    CMainWindowMediaTarget target(window);
+    CMainDlg window(m_windowPrompt, m_launcher, m_catalogue.Path());
+    CMainWindowMediaTarget target(window, m_windowPrompt);
     CMprisService first(target, m_bus.Connect(QStringLiteral("first")));
     CMprisService second(target, m_bus.Connect(QStringLiteral("second")));
     ASSERT_TRUE(first.Register());

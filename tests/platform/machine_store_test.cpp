@@ -9,6 +9,8 @@
 
 #include "platform/machine_store.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray ReadFile(const QString& path) {
@@ -338,6 +340,65 @@ TEST_F(MachineStoreTest, AStoreThatCannotBeWrittenFailsToCreateKeys) {
     EXPECT_FALSE(unreadable.CreateKey("K"));
     EXPECT_EQ(unreadable.LastStatus(), RegStatus::AccessDenied);
     EXPECT_TRUE(QFileInfo(m_dir.path() + "/folder/registry.reg").isDir());
+}
+
+// A FIFO made the start-up wait for a writer, and a huge file was read whole and then moved
+// aside as damaged: only a regular file of a store's size is read or replaced.
+TEST_F(MachineStoreTest, OnlyARegularFileOfAStoresSizeIsReadOrReplaced) {
+    const QString fifo = m_dir.path() + "/fifo.reg";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString large = m_dir.path() + "/large.reg";
+    {
+        QFile file(large);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(64 * 1024 * 1024));  // sparse: no disk space taken
+    }
+    const QString folder = m_dir.path() + "/folder.reg";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& path : {fifo, large, folder}) {
+        SCOPED_TRACE(path.toStdString());
+        CMachineStore store(path);
+        EXPECT_FALSE(store.OpenKey("K"));
+        EXPECT_FALSE(store.CreateKey("K"));
+        EXPECT_EQ(store.LastStatus(), RegStatus::AccessDenied);
+        EXPECT_FALSE(store.WriteProblem().isEmpty());
+        EXPECT_TRUE(store.DamagedCopyPath().isEmpty());
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(QFileInfo(large).size(), 64 * 1024 * 1024);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+TEST_F(MachineStoreTest, AStoreThatIsALinkIsWrittenThroughToTheFileItNames) {
+    ASSERT_TRUE(QDir().mkpath(m_dir.path() + "/shared"));
+    ASSERT_TRUE(QDir().mkpath(m_dir.path() + "/zentavo"));
+    const QString target = m_dir.path() + "/shared/settings.reg";
+    WriteFile(target,
+              "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\K]\n"
+              "\"old\"=dword:00000001\n");
+    const QString missing = m_dir.path() + "/shared/not-yet.reg";
+    const struct {
+        QString link;
+        QString target;
+    } cases[] = {
+        {StorePath(), target},
+        {m_dir.path() + "/zentavo/dangling.reg", missing},  // the link comes before its file
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link.toStdString());
+        ASSERT_TRUE(QFile::link(c.target, c.link));
+        CMachineStore store(c.link);
+        auto key = store.CreateKey("K");
+        ASSERT_TRUE(key);
+        ASSERT_EQ(key->SetDword("new", 2), RegStatus::Success);
+        EXPECT_TRUE(QFileInfo(c.link).isSymLink());
+        EXPECT_EQ(QFileInfo(c.link).symLinkTarget(), c.target);
+        EXPECT_TRUE(ReadFile(c.target).contains("\"new\"=dword:00000002"));
+        EXPECT_TRUE(store.WriteProblem().isEmpty());
+    }
+    EXPECT_TRUE(ReadFile(target).contains("\"old\"=dword:00000001"));
 }
 
 TEST(MachineStoreLocation, FollowsTheEnvironment) {

@@ -68,3 +68,46 @@ TEST(MessageBoxPrompt, WritesEveryBoxAsOneLineToStandardError) {
               QStringList({"zentavo: Zentavo: First line second line", "zentavo: Zentavo: Go on?",
                            "zentavo: Error Notification: no such table: Station"}));
 }
+
+TEST(MessageBoxPrompt, TheSameBoxIsNotOpenedAgainWhileItIsOpen) {
+    int opened = 0;  // every box is answered as soon as it is up
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        ++opened;
+        box->button(QMessageBox::Ok)->click();
+    });
+    answer.start(10);
+    CMessageBoxPrompt prompt;
+    // While the first box is open (its event loop runs) the same failure comes again, then
+    // another one.
+    QTimer::singleShot(0, [&] {
+        prompt.Tell(nullptr, "Channel A is not available now!");
+        prompt.Tell(nullptr, "Channel B is not available now!");
+    });
+    prompt.Tell(nullptr, "Channel A is not available now!");
+    answer.stop();
+    EXPECT_EQ(opened, 2);
+}
+
+TEST(DivertablePrompt, ADiversionShowsNothingAndKeepsTheFirstText) {
+    CPromptRecorder shown;
+    CDivertablePrompt prompt(shown);
+    {
+        const CPromptDiversion diversion(prompt);
+        prompt.Tell(nullptr, "Please select a channel to play!");
+        EXPECT_FALSE(prompt.AskYesNo(nullptr, "Repair the player?"));
+        {
+            const CPromptDiversion inner(prompt);
+            prompt.Tell(nullptr, "Unsupported media type!");
+        }
+        prompt.Tell(nullptr, "Third");
+        EXPECT_EQ(diversion.FirstText(), "Please select a channel to play!");
+    }
+    EXPECT_TRUE(shown.Texts().isEmpty());
+    prompt.Tell(nullptr, "Shown");
+    EXPECT_EQ(shown.Texts(), QStringList{"Shown"});
+    const CPromptDiversion next(prompt);
+    EXPECT_TRUE(next.FirstText().isEmpty()) << "each diversion starts empty";
+}

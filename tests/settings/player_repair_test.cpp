@@ -109,6 +109,25 @@ TEST_F(PlayerRepairTest, AHelperThatDoesNothingEndsInOneMessage) {
     }
 }
 
+TEST_F(PlayerRepairTest, AStoreThatCannotBeWrittenIsToldOnceAndNotAsAMissingPlayer) {
+    QFile blocker(m_dir.path() + "/blocker");  // a file where the store's folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString path = m_dir.path() + "/blocker/zentavo/registry.reg";
+    CMachineStore store(path);
+    CAppSettings settings(store, m_launcher);
+    CPlayerRepair repair(settings, m_prompt, MakeHelper("exit 0\n"));
+
+    EXPECT_FALSE(repair.EnsureWMPRegistered());
+    EXPECT_FALSE(repair.EnsureRealRegistered());
+    EXPECT_FALSE(repair.EnsureWMPRegistered());
+    EXPECT_EQ(m_prompt.Texts().join(" | ").toStdString(),
+              QString::fromLatin1(kMsgStoreNotWritable)
+                  .arg(path + ": its folder cannot be made")
+                  .toStdString());
+    EXPECT_TRUE(HelperArgs().isEmpty()) << "nothing to repair while nothing can be written";
+}
+
 TEST_F(PlayerRepairTest, AMissingHelperEndsInTheMessageToo) {
     CMachineStore store;
     CAppSettings settings(store, m_launcher);

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 #include "platform/launcher.h"
@@ -21,6 +22,8 @@ namespace {
 
 const QString kUpToDate = "Zentavo is up to date!";
 const QString kFailed = "Zentavo could not check for updates: ";
+// What a server can push into the two sockets' buffers and the reader's before it stops.
+constexpr qint64 kMaxEndlessBytes = 32 * 1024 * 1024;
 
 QString Newer(const QString& version) {
     return "A newer version " + version + " is available, do you wish to download it now?";
@@ -132,6 +135,53 @@ TEST_F(LiveUpdateTest, AFileThatCannotBeReadIsAFailureWithItsReason) {
         EXPECT_EQ(m_prompt.Texts(), QStringList{kFailed + c.reason});
         EXPECT_TRUE(m_launcher.Targets().empty());
     }
+}
+
+// A download is bounded while it arrives and a broken one is told by its cause, at once.
+TEST_F(LiveUpdateTest, ABrokenOrEndlessDownloadIsToldByItsCause) {
+    // 20 MB of blanks, deflated to a few kilobytes (qCompress's zlib stream after its
+    // four-byte length).
+    const QByteArray bomb = qCompress(QByteArray(20 * 1024 * 1024, ' '), 9).mid(4);
+    const auto deflated = [](const QByteArray& body) {
+        return "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Encoding: deflate\r\n"
+               "Connection: close\r\nContent-Length: " +
+               QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> serve;
+        QString message;  // the start of the one message
+    } cases[] = {
+        {"endless chunked body", [&] { m_server.AnswerEndlessly(); },
+         kFailed + "the update file is larger than 1 MiB."},
+        {"deflate bomb", [&] { m_server.AnswerRaw(deflated(bomb)); },
+         kFailed + "the update file is larger than 1 MiB."},
+        {"reset in the body",
+         [&] {
+             m_server.ResetAfter("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n<kvo version=");
+         },
+         kFailed + "the update server broke off the connection before the file was complete ("},
+        {"damaged gzip body",
+         [&] {
+             m_server.AnswerRaw(
+                 "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nConnection: close\r\n"
+                 "Content-Length: 24\r\n\r\n" +
+                 QByteArray::fromHex("1f8b0800000000000003") + "not gzip data!");
+         },
+         kFailed + "the update server's answer could not be decoded (damaged gzip data)."},
+    };
+    m_update.SetTimeoutMs(10000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_prompt.Clear();
+        c.serve();
+        m_update.CheckForUpdate(nullptr);
+        ASSERT_EQ(m_prompt.Texts().size(), 1);
+        EXPECT_TRUE(m_prompt.Texts()[0].startsWith(c.message)) << m_prompt.Texts()[0].toStdString();
+    }
+    // The endless body was not taken in as fast as it came: the server could send little
+    // more than the limit before the reader hung up.
+    EXPECT_LT(m_server.EndlessBytesSent(), kMaxEndlessBytes);
 }
 
 TEST_F(LiveUpdateTest, ASecondCheckNeverAnswersFromTheFirstFile) {

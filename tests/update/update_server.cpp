@@ -2,6 +2,8 @@
 
 #include <QHostAddress>
 
+#include <sys/socket.h>
+
 CUpdateServer::CUpdateServer() {
     QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
         while (QTcpSocket* socket = m_server.nextPendingConnection()) {
@@ -21,9 +23,32 @@ QString CUpdateServer::Url() const {
 }
 
 void CUpdateServer::Answer(int status, const QByteArray& body) {
-    m_status = status;
-    m_body = body;
-    m_bSilent = false;
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + " Status\r\n";
+    head += "Content-Type: text/xml\r\nConnection: close\r\n";
+    head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+    AnswerRaw(head + body);
+}
+
+void CUpdateServer::AnswerRaw(const QByteArray& response) {
+    m_mode = Mode::Answer;
+    m_response = response;
+}
+
+void CUpdateServer::AnswerEndlessly() {
+    m_mode = Mode::Endless;
+    m_nEndlessBytes = 0;
+}
+
+void CUpdateServer::ResetAfter(const QByteArray& start) {
+    m_mode = Mode::Reset;
+    m_response = start;
+}
+
+void CUpdateServer::SendChunk(QTcpSocket* socket) {
+    static const QByteArray kChunk(64 * 1024, ' ');
+    if (socket->state() != QAbstractSocket::ConnectedState || socket->bytesToWrite() > 0) return;
+    socket->write(QByteArray::number(kChunk.size(), 16) + "\r\n" + kChunk + "\r\n");
+    m_nEndlessBytes += kChunk.size();
 }
 
 void CUpdateServer::Serve(QTcpSocket* socket) {
@@ -31,13 +56,29 @@ void CUpdateServer::Serve(QTcpSocket* socket) {
     socket->setProperty("request", request);
     if (!request.contains("\r\n\r\n")) return;
     m_paths << QString::fromLatin1(request.split(' ').value(1));
-    if (m_bSilent) {
-        m_held << socket;
-        return;
+    switch (m_mode) {
+        case Mode::Silent:
+            m_held << socket;
+            return;
+        case Mode::Endless:
+            socket->write(
+                "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n"
+                "Transfer-Encoding: chunked\r\n\r\n");
+            QObject::connect(socket, &QTcpSocket::bytesWritten, socket,
+                             [this, socket] { SendChunk(socket); });
+            return;
+        case Mode::Reset: {
+            socket->write(m_response);
+            socket->flush();
+            const linger abortive{1, 0};  // closing now sends RST
+            ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &abortive,
+                         sizeof abortive);
+            socket->abort();
+            return;
+        }
+        case Mode::Answer:
+            socket->write(m_response);
+            socket->disconnectFromHost();
+            return;
     }
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(m_status) + " Status\r\n";
-    head += "Content-Type: text/xml\r\nConnection: close\r\n";
-    head += "Content-Length: " + QByteArray::number(m_body.size()) + "\r\n\r\n";
-    socket->write(head + m_body);
-    socket->disconnectFromHost();
 }

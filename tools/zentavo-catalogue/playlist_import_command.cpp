@@ -1,7 +1,6 @@
 #include "playlist_import_command.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/dao_database.h"
@@ -59,8 +58,7 @@ int ImportPlaylists(const QString& path, PlaylistFormat format, const QStringLis
     try {
         db.Open(path, false, false, CatalogueConnectText(CataloguePassword()));
         CPlaylistImporter importer(db);
-        for (qsizetype i = 0; i < files.size(); ++i)
-            importer.Add(playlists[size_t(i)], QFileInfo(files[i]).absolutePath());
+        for (const PlaylistReadResult& playlist : playlists) importer.Add(playlist);
         if (dryRun)
             PrintPlan(importer, out);
         else
