@@ -26,19 +26,21 @@ qsizetype SkipBlanks(const QString& strText) {
     return i;
 }
 
-// Sorts the row indices by keys[i] with less(a, b); stable, descending by swapping the sides.
+// Dense ranks of keys under less(a, b): sorts the indices once, then numbers the runs of
+// equal keys.
 template <typename Key, typename Less>
-std::vector<std::uint32_t> OrderByKeys(const std::vector<Key>& keys, bool bAscending, Less less) {
+std::vector<std::uint32_t> RanksByKeys(const std::vector<Key>& keys, Less less) {
     std::vector<std::uint32_t> order(keys.size());
     std::iota(order.begin(), order.end(), 0U);
-    if (bAscending) {
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::uint32_t a, std::uint32_t b) { return less(keys[a], keys[b]); });
-    } else {
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::uint32_t a, std::uint32_t b) { return less(keys[b], keys[a]); });
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return less(keys[a], keys[b]); });
+    std::vector<std::uint32_t> ranks(keys.size());
+    std::uint32_t nRank = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && less(keys[order[i - 1]], keys[order[i]])) ++nRank;
+        ranks[order[i]] = nRank;
     }
-    return order;
+    return ranks;
 }
 
 }  // namespace
@@ -120,14 +122,13 @@ std::optional<std::int64_t> ListTextToDateTime(const QString& strText) {
     return std::nullopt;
 }
 
-std::vector<std::uint32_t> ListSortOrder(const std::vector<QString>& texts, int nType,
-                                         bool bAscending) {
-    const std::size_t nCount = texts.size();
+std::vector<std::uint32_t> ListSortRanks(const std::function<QString(std::size_t)>& textAt,
+                                         std::size_t nCount, int nType) {
     switch (nType) {
         case kSortInteger: {
             std::vector<std::int64_t> keys(nCount);
-            for (std::size_t i = 0; i < nCount; ++i) keys[i] = ListTextToInteger(texts[i]);
-            return OrderByKeys(keys, bAscending, std::less<>());
+            for (std::size_t i = 0; i < nCount; ++i) keys[i] = ListTextToInteger(textAt(i));
+            return RanksByKeys(keys, std::less<>());
         }
         case kSortText: {
             // Folded texts, led by their first four code units packed into one number: most
@@ -139,13 +140,13 @@ std::vector<std::uint32_t> ListSortOrder(const std::vector<QString>& texts, int 
             std::vector<TextKey> keys(nCount);
             for (std::size_t i = 0; i < nCount; ++i) {
                 TextKey& key = keys[i];
-                key.folded = texts[i].toCaseFolded();
+                key.folded = textAt(i).toCaseFolded();
                 for (qsizetype n = 0; n < 4; ++n) {
                     const std::uint64_t unit = n < key.folded.size() ? key.folded[n].unicode() : 0;
                     key.prefix = (key.prefix << 16) | unit;
                 }
             }
-            return OrderByKeys(keys, bAscending, [](const TextKey& a, const TextKey& b) {
+            return RanksByKeys(keys, [](const TextKey& a, const TextKey& b) {
                 if (a.prefix != b.prefix) return a.prefix < b.prefix;
                 return a.folded < b.folded;
             });
@@ -155,28 +156,39 @@ std::vector<std::uint32_t> ListSortOrder(const std::vector<QString>& texts, int 
             QHash<QString, std::optional<std::int64_t>> parsed;
             std::vector<std::optional<std::int64_t>> keys(nCount);
             for (std::size_t i = 0; i < nCount; ++i) {
-                auto it = parsed.constFind(texts[i]);
-                if (it == parsed.constEnd()) {
-                    it = parsed.insert(texts[i], ListTextToDateTime(texts[i]));
-                }
+                const QString text = textAt(i);
+                auto it = parsed.constFind(text);
+                if (it == parsed.constEnd()) it = parsed.insert(text, ListTextToDateTime(text));
                 keys[i] = *it;
             }
             // An empty optional orders before every value.
-            return OrderByKeys(keys, bAscending, std::less<>());
+            return RanksByKeys(keys, std::less<>());
         }
         case kSortDecimal: {
             std::vector<double> keys(nCount);
-            for (std::size_t i = 0; i < nCount; ++i) keys[i] = ListTextToDecimal(texts[i]);
-            return OrderByKeys(keys, bAscending, [](double a, double b) {
+            for (std::size_t i = 0; i < nCount; ++i) keys[i] = ListTextToDecimal(textAt(i));
+            return RanksByKeys(keys, [](double a, double b) {
                 if (std::isnan(a)) return !std::isnan(b);
                 if (std::isnan(b)) return false;
                 return a < b;
             });
         }
-        default: {
-            std::vector<std::uint32_t> order(nCount);
-            std::iota(order.begin(), order.end(), 0U);
-            return order;
-        }
+        default:
+            return std::vector<std::uint32_t>(nCount, 0U);
     }
+}
+
+std::vector<std::uint32_t> ListOrderByRanks(const std::vector<std::uint32_t>& ranks,
+                                            bool bAscending) {
+    // A counting sort: one pass to count each rank, one to place the rows in their order.
+    const std::uint32_t nTop = ranks.empty() ? 0 : *std::max_element(ranks.begin(), ranks.end());
+    std::vector<std::uint32_t> next(std::size_t(nTop) + 2, 0U);
+    const auto bucket = [&](std::uint32_t nRank) { return bAscending ? nRank : nTop - nRank; };
+    for (const std::uint32_t nRank : ranks) ++next[bucket(nRank) + 1];
+    for (std::size_t b = 1; b < next.size(); ++b) next[b] += next[b - 1];
+    std::vector<std::uint32_t> order(ranks.size());
+    for (std::uint32_t nRow = 0; nRow < ranks.size(); ++nRow) {
+        order[next[bucket(ranks[nRow])]++] = nRow;
+    }
+    return order;
 }
