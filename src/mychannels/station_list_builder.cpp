@@ -11,6 +11,7 @@
 #include "mychannels/history.h"
 #include "mychannels/mychannels_texts.h"
 #include "platform/user_prompt.h"
+#include "skin/skin_list_ctrl.h"
 
 namespace {
 
@@ -65,6 +66,10 @@ std::optional<QStringList> CStationListBuilder::FavouriteCodes() {
     return codes;
 }
 
+bool CStationListBuilder::CanReadFavouriteLinks() {
+    return m_catalogue.OpenRecordset(TableCode::MyFavourLink, kSqlFavourLinksForView) != nullptr;
+}
+
 std::optional<QString> CStationListBuilder::StationQuery(ListKind kind,
                                                          const QString& customQuery) {
     std::optional<QStringList> codes;
@@ -85,27 +90,48 @@ std::optional<QString> CStationListBuilder::StationQuery(ListKind kind,
     return StationsNamed(*codes);
 }
 
-std::optional<QList<QStringList>> CStationListBuilder::ReadRows(const QString& query) {
+std::unique_ptr<CStationRows> CStationListBuilder::OpenRows(const QString& query) {
     // Only the listed fields are read: converting every field of a hundred thousand rows
     // would cost the list most of its time. The rows and their order are the query's.
-    auto station = m_catalogue.OpenQuery(kSqlListedFields + query + kSqlListedFieldsEnd);
-    if (!station) {
+    auto stations = m_catalogue.OpenQuery(kSqlListedFields + query + kSqlListedFieldsEnd);
+    if (!stations) {
         m_prompt.Tell(m_owner, kMsgNoStationRecordset);
-        return std::nullopt;
+        return nullptr;
     }
-    QList<QStringList> rows;
+    return std::make_unique<CStationRows>(std::move(stations),
+                                          CountryNames(m_catalogue.GetCountries()));
+}
+
+void CStationListBuilder::TellReadFailed() {
+    m_prompt.Tell(m_owner, kMsgReadFailed);
+}
+
+CStationRows::CStationRows(std::unique_ptr<CDaoRecordset> stations,
+                           QHash<qint32, QString> countries)
+    : m_pStations(std::move(stations)), m_countries(std::move(countries)) {}
+
+CStationRows::~CStationRows() = default;
+
+bool CStationRows::AtEnd() const {
+    return m_bFailed || m_pStations->IsEOF();
+}
+
+bool CStationRows::ReadInto(CSkinListCtrl& list, int nMaxRows) {
     try {
-        if (station->IsEOF()) return rows;
-        const QHash<qint32, QString> countries = CountryNames(m_catalogue.GetCountries());
-        for (; !station->IsEOF(); station->MoveNext()) {
-            rows.append({station->GetFieldValue(kListedStationSN).toString(),
-                         station->GetFieldValue(kListedStationName).toString(),
-                         BandwidthText(station->GetFieldValue(kListedBandwidth).toInt()),
-                         countries.value(station->GetFieldValue(kListedCountryID).toInt())});
+        for (int n = 0; n != nMaxRows && !m_pStations->IsEOF(); ++n, m_pStations->MoveNext()) {
+            const QString code = m_pStations->GetFieldValue(kListedStationSN).toString();
+            const QString name = m_pStations->GetFieldValue(kListedStationName).toString();
+            const QString bandwidth = CStationListBuilder::BandwidthText(
+                m_pStations->GetFieldValue(kListedBandwidth).toInt());
+            const auto country =
+                m_countries.constFind(m_pStations->GetFieldValue(kListedCountryID).toInt());
+            list.AppendItem(
+                {code, name, bandwidth,
+                 country == m_countries.constEnd() ? QStringView() : QStringView(*country)});
         }
     } catch (const CDaoException&) {
-        m_prompt.Tell(m_owner, kMsgReadFailed);
-        return std::nullopt;
+        m_bFailed = true;
+        return false;
     }
-    return rows;
+    return true;
 }
