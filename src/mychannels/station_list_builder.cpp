@@ -4,6 +4,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <charconv>
+
 #include "catalogue/catalogue_recordsets.h"
 #include "catalogue/client_db_manager.h"
 #include "catalogue/dao_exception.h"
@@ -15,13 +18,14 @@
 
 namespace {
 
-// Country names by id; the first entry of an id wins, as a search from the start would find.
-QHash<qint32, QString> CountryNames(const IdNameTable* countries) {
-    QHash<qint32, QString> names;
+// Country names by id, in UTF-8; the first entry of an id wins, as a search from the start
+// would find.
+QHash<qint32, QByteArray> CountryNames(const IdNameTable* countries) {
+    QHash<qint32, QByteArray> names;
     if (!countries) return names;
     for (size_t i = 0; i < countries->ids.size(); ++i) {
         if (!names.contains(countries->ids[i]))
-            names.insert(countries->ids[i], countries->names[i]);
+            names.insert(countries->ids[i], countries->names[i].toUtf8());
     }
     return names;
 }
@@ -107,7 +111,7 @@ void CStationListBuilder::TellReadFailed() {
 }
 
 CStationRows::CStationRows(std::unique_ptr<CDaoRecordset> stations,
-                           QHash<qint32, QString> countries)
+                           QHash<qint32, QByteArray> countries)
     : m_pStations(std::move(stations)), m_countries(std::move(countries)) {}
 
 CStationRows::~CStationRows() = default;
@@ -117,17 +121,24 @@ bool CStationRows::AtEnd() const {
 }
 
 bool CStationRows::ReadInto(CSkinListCtrl& list, int nMaxRows) {
+    // The fields go from the engine's UTF-8 into the list as they are: no text object per cell.
+    char bandwidth[24];
     try {
         for (int n = 0; n != nMaxRows && !m_pStations->IsEOF(); ++n, m_pStations->MoveNext()) {
-            const QString code = m_pStations->GetFieldValue(kListedStationSN).toString();
-            const QString name = m_pStations->GetFieldValue(kListedStationName).toString();
-            const QString bandwidth = CStationListBuilder::BandwidthText(
-                m_pStations->GetFieldValue(kListedBandwidth).toInt());
+            const qint32 nBandwidth = qint32(m_pStations->GetFieldInteger(kListedBandwidth));
+            std::size_t nBandwidthLength = 0;
+            if (nBandwidth != 0) {
+                char* end = std::to_chars(bandwidth, bandwidth + 12, nBandwidth).ptr;
+                end = std::copy_n(kBandwidthUnit, sizeof kBandwidthUnit - 1, end);
+                nBandwidthLength = std::size_t(end - bandwidth);
+            }
             const auto country =
-                m_countries.constFind(m_pStations->GetFieldValue(kListedCountryID).toInt());
-            list.AppendItem(
-                {code, name, bandwidth,
-                 country == m_countries.constEnd() ? QStringView() : QStringView(*country)});
+                m_countries.constFind(qint32(m_pStations->GetFieldInteger(kListedCountryID)));
+            list.AppendItemUtf8(
+                {m_pStations->GetFieldUtf8(kListedStationSN),
+                 m_pStations->GetFieldUtf8(kListedStationName),
+                 QByteArrayView(bandwidth, qsizetype(nBandwidthLength)),
+                 country == m_countries.constEnd() ? QByteArrayView() : QByteArrayView(*country)});
         }
     } catch (const CDaoException&) {
         m_bFailed = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -23,7 +24,8 @@ enum StationListColumn : int { kColStationSN = 0, kColStationName, kColBandwidth
 // as code, name, bandwidth text and country name, a slice at a time or all at once.
 class CStationRows {
 public:
-    CStationRows(std::unique_ptr<CDaoRecordset> stations, QHash<qint32, QString> countries);
+    // `countries`: the country names by id, in UTF-8.
+    CStationRows(std::unique_ptr<CDaoRecordset> stations, QHash<qint32, QByteArray> countries);
     ~CStationRows();
 
     bool AtEnd() const;
@@ -33,7 +35,7 @@ public:
 
 private:
     std::unique_ptr<CDaoRecordset> m_pStations;
-    QHash<qint32, QString> m_countries;
+    QHash<qint32, QByteArray> m_countries;
     bool m_bFailed = false;
 };
 

@@ -37,9 +37,11 @@ public:
     int InsertItem(int nItem, const QString& strText);
     // Appends many rows in one step (row texts by column); returns the first new index.
     int AppendItems(const QList<QStringList>& rows);
-    // Appends one row, texts by column (with redraw off the views hear of it only when it is
-    // switched on again).
-    int AppendItem(std::initializer_list<QStringView> texts) { return m_pModel->AppendItem(texts); }
+    // Appends one row, texts by column in UTF-8 (with redraw off the views hear of it only
+    // when it is switched on again).
+    int AppendItemUtf8(std::initializer_list<QByteArrayView> texts) {
+        return m_pModel->AppendItemUtf8(texts);
+    }
     bool DeleteItem(int nItem);
     bool DeleteAllItems();
     int GetItemCount() const { return m_pModel->GetItemCount(); }

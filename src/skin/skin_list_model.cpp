@@ -87,7 +87,7 @@ int CSkinListModel::AppendItems(const QList<QStringList>& rows) {
     return nFirst;
 }
 
-int CSkinListModel::AppendItem(std::initializer_list<QStringView> texts) {
+int CSkinListModel::AppendItemUtf8(std::initializer_list<QByteArrayView> texts) {
     const int nItem = m_nRows;
     if (!m_bBatching) {
         Publish();
@@ -95,7 +95,7 @@ int CSkinListModel::AppendItem(std::initializer_list<QStringView> texts) {
     }
     auto text = texts.begin();
     for (Column& column : m_columns) {
-        column.texts.Append(text != texts.end() ? *text++ : QStringView());
+        column.texts.AppendUtf8(text != texts.end() ? *text++ : QByteArrayView());
         column.TextsChanged();
     }
     if (!m_itemData.empty()) m_itemData.push_back(0);

@@ -38,8 +38,9 @@ public:
     // Appends whole rows (missing texts are empty, extra ones ignored); returns the index of
     // the first appended row.
     int AppendItems(const QList<QStringList>& rows);
-    // Appends one row (texts by column, as AppendItems); inside a batch it costs no signal.
-    int AppendItem(std::initializer_list<QStringView> texts);
+    // Appends one row, texts by column in UTF-8 (stored as they come; missing ones empty,
+    // extra ones ignored); inside a batch it costs no signal.
+    int AppendItemUtf8(std::initializer_list<QByteArrayView> texts);
     bool DeleteItem(int nItem);
     void DeleteAllItems();
     int GetItemCount() const { return m_nRows; }

@@ -8,8 +8,10 @@ namespace {
 
 // Texts up to this many bytes are looked up among the stored ones (no allocation for the key).
 constexpr std::size_t kShortText = 15;
-// At most this many distinct short texts are remembered per column.
+// At most this many distinct short texts are remembered per column; after kTrialLookups
+// lookups a column that found fewer than one repeat in four stops looking.
 constexpr std::size_t kMaxShared = 4096;
+constexpr std::uint32_t kTrialLookups = 256;
 
 }  // namespace
 
@@ -58,12 +60,12 @@ CListTextColumn::Cell CListTextColumn::StoreBytes(const char* data, std::size_t 
     const Cell cell{static_cast<std::uint32_t>(m_bytes.size()), static_cast<std::uint32_t>(length)};
     m_bytes.insert(m_bytes.end(), data, data + length);
     if (bShort) {
-        if (m_shared.size() < kMaxShared) {
-            m_shared.emplace(std::move(key), cell);
-        } else if (m_nLookups > 2 * kMaxShared && m_nRepeats * 4 < m_nLookups) {
+        if (m_nLookups >= kTrialLookups && m_nRepeats * 4 < m_nLookups) {
             // Codes and the like: every text differs, looking costs more than it saves.
             m_bSharing = false;
             m_shared = {};
+        } else if (m_shared.size() < kMaxShared) {
+            m_shared.emplace(std::move(key), cell);
         }
     }
     return cell;
@@ -71,6 +73,11 @@ CListTextColumn::Cell CListTextColumn::StoreBytes(const char* data, std::size_t 
 
 void CListTextColumn::Append(QStringView text) {
     m_cells.push_back(Store(text));
+}
+
+void CListTextColumn::AppendUtf8(QByteArrayView text) {
+    m_cells.push_back(
+        text.isEmpty() ? Cell{} : StoreBytes(text.data(), static_cast<std::size_t>(text.size())));
 }
 
 void CListTextColumn::Insert(int nRow, QStringView text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -24,6 +25,7 @@ public:
     std::uint64_t TextId(int nRow) const;
 
     void Append(QStringView text);
+    void AppendUtf8(QByteArrayView text);
     void Insert(int nRow, QStringView text);
     void Set(int nRow, QStringView text);
     void Erase(int nRow);
