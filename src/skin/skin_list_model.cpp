@@ -179,9 +179,7 @@ void CSkinListModel::SortItems(int nCol, int nType, bool bAscending) {
     Publish();
     Column& sorted = m_columns[nCol];
     if (sorted.nRankType != nType || sorted.ranks.size() != std::size_t(m_nRows)) {
-        sorted.ranks = ListSortRanks(
-            [&sorted](std::size_t i) { return sorted.texts.Text(static_cast<int>(i)); },
-            std::size_t(m_nRows), nType);
+        sorted.ranks = ListSortRanks(sorted.texts, nType);
         sorted.nRankType = nType;
     }
     const std::vector<std::uint32_t> order = ListOrderByRanks(sorted.ranks, bAscending);

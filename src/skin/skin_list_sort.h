@@ -3,9 +3,10 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
+
+class CListTextColumn;
 
 // How the list control reads a cell's text for a typed sort.
 
@@ -21,12 +22,11 @@ double ListTextToDecimal(const QString& strText);
 // ISO 8601), in milliseconds since the epoch; nothing when it is not one.
 std::optional<std::int64_t> ListTextToDateTime(const QString& strText);
 
-// Dense ranks of the texts by nType (2 integer, 3 text without regard to case, 4 date and
-// time, 5 decimal): equal texts get equal ranks, a greater text a greater rank; any other type
-// ranks every text 0. Texts that are no date rank before every date, unparsable numbers
-// ("nan") before every number. textAt(i) gives text i of nCount.
-std::vector<std::uint32_t> ListSortRanks(const std::function<QString(std::size_t)>& textAt,
-                                         std::size_t nCount, int nType);
+// Dense ranks of a column's texts by nType (2 integer, 3 text without regard to case, in the
+// order of the folded characters, 4 date and time, 5 decimal): equal texts get equal ranks, a
+// greater text a greater rank; any other type ranks every text 0. Texts that are no date rank
+// before every date, unparsable numbers ("nan") before every number.
+std::vector<std::uint32_t> ListSortRanks(const CListTextColumn& texts, int nType);
 
 // The stable order of the rows by their ranks: rows of equal rank keep their order in both
 // directions. Element i of the result is the row that goes to place i.

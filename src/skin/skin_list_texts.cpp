@@ -22,6 +22,12 @@ QString CListTextColumn::Text(int nRow) const {
     return QString::fromUtf8(m_bytes.data() + cell.start, static_cast<qsizetype>(cell.length));
 }
 
+QByteArrayView CListTextColumn::Utf8(int nRow) const {
+    if (nRow < 0 || nRow >= Size()) return {};
+    const Cell cell = m_cells[static_cast<std::size_t>(nRow)];
+    return QByteArrayView(m_bytes.data() + cell.start, static_cast<qsizetype>(cell.length));
+}
+
 std::uint64_t CListTextColumn::TextId(int nRow) const {
     const Cell cell = m_cells[static_cast<std::size_t>(nRow)];
     return (std::uint64_t(cell.start) << 32) | cell.length;

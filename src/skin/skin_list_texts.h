@@ -21,6 +21,7 @@ class CListTextColumn {
 public:
     int Size() const { return static_cast<int>(m_cells.size()); }
     QString Text(int nRow) const;
+    QByteArrayView Utf8(int nRow) const;
     // Rows that share one stored text share this id; rows with different texts never do.
     std::uint64_t TextId(int nRow) const;
 
