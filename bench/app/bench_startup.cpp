@@ -1,14 +1,20 @@
 // Process start to the enabled main window: the program is started with "--screenshot FILE
 // --after 0", which writes the window once the deferred start-up (catalogue opened, lookup
-// tables loaded, panels filled) is done, and quits. Run under an X server (bench/run.sh).
+// tables loaded, panels filled) is done, completes the channels list that fills in after it,
+// and quits. The time is that of the screenshot file (the enabled window); list_ready_ms is
+// the program's end (the all-channels list in). Run under an X server (bench/run.sh).
 // peak_MB is the largest resident size a started program reached.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 #include <sys/resource.h>
 
@@ -23,9 +29,18 @@ public:
         QFile::copy(ZENTAVO_PROGRAM, Program());
         QFile::copy(catalogue, m_dir.filePath("zentavo.dat"));
     }
-    CInstall() {
+    // A catalogue of that many stations: the file `reuse` names when it exists, else a new one.
+    CInstall(int stations, const char* reuse) {
         QFile::copy(ZENTAVO_PROGRAM, Program());
-        MakeLargeCatalogue(m_dir.filePath("zentavo.dat"));
+        const QString given = qEnvironmentVariable(reuse);
+        if (!given.isEmpty() && QFileInfo::exists(given)) {
+            QFile::copy(given, m_dir.filePath("zentavo.dat"));
+            return;
+        }
+        std::fprintf(stderr, "Making a catalogue of %d stations...\n", stations);
+        LargeCatalogueShape shape;
+        shape.stations = stations;
+        MakeLargeCatalogue(m_dir.filePath("zentavo.dat"), shape);
     }
     QString Program() const { return m_dir.filePath("zentavo"); }
     QString Screenshot() const { return m_dir.filePath("shot.png"); }
@@ -38,18 +53,28 @@ private:
 void RunStartup(benchmark::State& state, const CInstall& install) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("ZENTAVO_REGISTRY", install.Dir().filePath("registry.reg"));
+    double listReadyMs = 0;
     for (auto _ : state) {
+        QFile::remove(install.Screenshot());
         QProcess process;
         process.setProcessEnvironment(environment);
-        QElapsedTimer timer;
-        timer.start();
+        const qint64 started = QDateTime::currentMSecsSinceEpoch();
         process.start(install.Program(), {"--screenshot", install.Screenshot(), "--after", "0"});
-        if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        if (!process.waitForFinished(120000) || process.exitCode() != 0) {
             state.SkipWithError("the program did not start and end cleanly");
             return;
         }
-        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        const qint64 ended = QDateTime::currentMSecsSinceEpoch();
+        const QDateTime shot =
+            QFileInfo(install.Screenshot()).fileTime(QFileDevice::FileModificationTime);
+        if (!shot.isValid()) {
+            state.SkipWithError("no screenshot");
+            return;
+        }
+        state.SetIterationTime(double(shot.toMSecsSinceEpoch() - started) / 1e3);
+        listReadyMs += double(ended - started);
     }
+    state.counters["list_ready_ms"] = listReadyMs / double(state.iterations());
     // The largest peak resident size of any program run so far in this process.
     rusage children{};
     getrusage(RUSAGE_CHILDREN, &children);
@@ -63,10 +88,21 @@ void BM_StartupSampleCatalogue(benchmark::State& state) {
 BENCHMARK(BM_StartupSampleCatalogue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_StartupLargeCatalogue(benchmark::State& state) {
-    static const CInstall install;
+    static const CInstall install(100000, "ZENTAVO_LARGE_CATALOGUE");
     RunStartup(state, install);
 }
 BENCHMARK(BM_StartupLargeCatalogue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A million stations (the file ZENTAVO_MILLION_CATALOGUE names is reused: making one takes
+// minutes). Last, so that its peak_MB is its own only when it runs alone (--benchmark_filter).
+void BM_StartupMillionCatalogue(benchmark::State& state) {
+    static const CInstall install(1000000, "ZENTAVO_MILLION_CATALOGUE");
+    RunStartup(state, install);
+}
+BENCHMARK(BM_StartupMillionCatalogue)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

@@ -6,7 +6,8 @@
 #include "catalogue/client_db_manager.h"
 #include "platform/user_prompt.h"
 
-// A large, deterministic catalogue for benchmarks: 100,000 stations over about 250
+// A large, deterministic catalogue for benchmarks: 100,000 stations (or as many as the shape
+// says) over about 250
 // countries, 30 genres, 300 languages and 5 station types; every lookup table filled, one
 // UpdateDB row, one favourite group. About one station in ten has "News" in its name, and
 // exactly kRareKeywordCount stations carry the rare keyword in their comments.

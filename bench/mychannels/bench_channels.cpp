@@ -1,6 +1,7 @@
 // The My Channels panel on a 100,000-station catalogue: the all-channels list, a simple search
-// from its query to the rows painted in the panel, sorting the list by station name, and the
-// history view over 5,000 plays. The file is made once per run (or taken from
+// from its query to the rows painted in the panel, each beside its statement run alone (the
+// floor), opening the panel once the list filled in after start-up, sorting the list by each
+// column, and the history view over 5,000 plays. The file is made once per run (or taken from
 // ZENTAVO_LARGE_CATALOGUE when that names an existing file; it is then copied, because the
 // history benchmark adds plays).
 #include <benchmark/benchmark.h>
@@ -23,6 +24,7 @@
 #include "mychannels/channels_list_ctrl.h"
 #include "mychannels/channels_list_dlg.h"
 #include "mychannels/history.h"
+#include "mychannels/mychannels_texts.h"
 #include "platform/user_prompt.h"
 #include "skin/list_constants.h"
 
@@ -69,6 +71,24 @@ private:
     CChannelsListDlg m_panel;
 };
 
+// The floor of a list: its statement, as the panel sends it, stepped to the end.
+void StepStatement(benchmark::State& state, CClientDBManager& db, const QString& stationQuery) {
+    const QString sql = kSqlListedFields + stationQuery + kSqlListedFieldsEnd;
+    int rows = 0;
+    for (auto _ : state) {
+        auto recordset = db.OpenQuery(sql);
+        rows = 0;
+        for (; !recordset->IsEOF(); recordset->MoveNext()) ++rows;
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_AllChannelsStatement(benchmark::State& state) {
+    CLoadedPanel loaded;
+    StepStatement(state, loaded.Db(), kSqlAllChannels);
+}
+BENCHMARK(BM_AllChannelsStatement)->Unit(benchmark::kMillisecond);
+
 void BM_AllChannelsList(benchmark::State& state) {
     CLoadedPanel loaded;
     for (auto _ : state) {
@@ -79,13 +99,23 @@ void BM_AllChannelsList(benchmark::State& state) {
 }
 BENCHMARK(BM_AllChannelsList)->Unit(benchmark::kMillisecond);
 
+QString SearchSql(CLoadedPanel& loaded, int rare) {
+    CPromptRecorder prompt;
+    CSearchChannelsDlg search(loaded.Db(), prompt, {});
+    search.KeywordEdit()->setText(rare ? kRareKeyword : kCommonKeyword);
+    return search.BuildSimpleSearchSql();
+}
+
+void BM_SimpleSearchStatement(benchmark::State& state) {
+    CLoadedPanel loaded;
+    StepStatement(state, loaded.Db(), SearchSql(loaded, int(state.range(0))));
+}
+BENCHMARK(BM_SimpleSearchStatement)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // From the search dialog's query to the result painted in the panel.
 void BM_SimpleSearchToPanel(benchmark::State& state) {
     CLoadedPanel loaded;
-    CPromptRecorder prompt;
-    CSearchChannelsDlg search(loaded.Db(), prompt, {});
-    search.KeywordEdit()->setText(state.range(0) ? kRareKeyword : kCommonKeyword);
-    const QString sql = search.BuildSimpleSearchSql();
+    const QString sql = SearchSql(loaded, int(state.range(0)));
     for (auto _ : state) {
         if (!loaded.Panel().BuildStationList(ListKind::CustomQuery, sql, "Search Result")) {
             state.SkipWithError("the search listed nothing");
@@ -96,16 +126,52 @@ void BM_SimpleSearchToPanel(benchmark::State& state) {
 }
 BENCHMARK(BM_SimpleSearchToPanel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// A click on the "Station Name" heading; each click flips the direction.
-void BM_SortAllChannelsByName(benchmark::State& state) {
+// The list filled in after start-up, then the "Channels" button: the panel shown and painted.
+void BM_OpenChannelsOnceStarted(benchmark::State& state) {
+    CLoadedPanel loaded;
+    loaded.Panel().hide();
+    loaded.Panel().ResetToAllChannels(CChannelsListDlg::ListFill::Later);
+    while (loaded.Panel().IsListFillPending()) QApplication::processEvents();
+    for (auto _ : state) {
+        loaded.Panel().ShowView(kViewAllChannels);
+        loaded.Panel().repaint();
+        state.PauseTiming();
+        loaded.Panel().HidePanel();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = loaded.Panel().List()->GetItemCount();
+}
+BENCHMARK(BM_OpenChannelsOnceStarted)->Unit(benchmark::kMillisecond);
+
+// Clicks on a column's heading (argument: the column), painted; each click flips the
+// direction. The first click computes the column's sort keys, the others reuse them.
+void BM_SortAllChannels(benchmark::State& state) {
     CLoadedPanel loaded;
     loaded.Panel().ResetToAllChannels();
     for (auto _ : state) {
+        Q_EMIT loaded.Panel().List()->ColumnClicked(int(state.range(0)));
+        loaded.Panel().List()->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_SortAllChannels)
+    ->Arg(kColStationName)
+    ->Arg(kColBandwidth)
+    ->Arg(kColCountry)
+    ->Unit(benchmark::kMillisecond);
+
+// The first click on "Station Name" after the list was filled: the keys computed, then sorted.
+void BM_FirstSortByName(benchmark::State& state) {
+    CLoadedPanel loaded;
+    for (auto _ : state) {
+        state.PauseTiming();
+        loaded.Panel().ResetToAllChannels();
+        state.ResumeTiming();
         Q_EMIT loaded.Panel().List()->ColumnClicked(kColStationName);
         loaded.Panel().List()->viewport()->repaint();
     }
 }
-BENCHMARK(BM_SortAllChannelsByName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSortByName)->Unit(benchmark::kMillisecond);
 
 void BM_HistoryView(benchmark::State& state) {
     CLoadedPanel loaded;

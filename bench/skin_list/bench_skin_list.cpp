@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <cstdlib>
 #include <random>
@@ -151,6 +152,44 @@ void BM_ScrollAndPaintPage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScrollAndPaintPage)->Unit(benchmark::kMicrosecond);
+
+// Cells painted, counted by the delegate that paints them.
+class CCountingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        ++m_nPainted;
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+    mutable long m_nPainted = 0;
+};
+
+// From the top to the bottom of the list a page at a time, each page painted: the cells painted
+// per page are those on screen, however many rows the list has.
+void BM_ScrollTopToBottom(benchmark::State& state) {
+    CSkinListCtrl list;
+    AddColumns(list);
+    list.AppendItems(Rows());
+    auto* pDelegate = new CCountingDelegate(&list);
+    list.setItemDelegate(pDelegate);
+    QScrollBar* pBar = list.verticalScrollBar();
+    QImage page(list.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    long nPages = 0;
+    for (auto _ : state) {
+        nPages = 0;
+        pDelegate->m_nPainted = 0;
+        for (int nValue = 0;; nValue += pBar->pageStep()) {
+            pBar->setValue(nValue);
+            list.viewport()->render(&page);
+            ++nPages;
+            if (nValue >= pBar->maximum()) break;
+        }
+    }
+    state.counters["pages"] = double(nPages);
+    state.counters["cells_per_page"] = double(pDelegate->m_nPainted) / double(nPages);
+}
+BENCHMARK(BM_ScrollTopToBottom)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

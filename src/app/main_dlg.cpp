@@ -191,7 +191,8 @@ void CMainDlg::showEvent(QShowEvent* event) {
 void CMainDlg::OnStartupTimer() {
     setEnabled(false);
     if (m_pCatalogue->LoadLookupTables()) {
-        m_pChannels->ResetToAllChannels();
+        // Its rows come in after the window is enabled; the panel waits for them if opened first.
+        m_pChannels->ResetToAllChannels(CChannelsListDlg::ListFill::Later);
         m_pQuickBrowse->FillBrowseTree();
         m_pPlayerScreen->CreatePageWindow();
         m_pTransport->StartStatusTimer();
@@ -230,6 +231,8 @@ void CMainDlg::TakeScreenshot() {
     const QString path = QFileInfo(m_launch.screenshotPath).absoluteFilePath();
     m_bScreenshotFailed = !grab().save(path, "PNG");
     if (m_bScreenshotFailed) qWarning("Could not write the screenshot %s", qPrintable(path));
+    // The run ends with its start-up complete, the channels list included.
+    m_pChannels->CompleteListFill();
     close();
 }
 

@@ -98,3 +98,9 @@ inline constexpr char kSqlAdvancedCountry[] = " CountryID=";
 inline constexpr char kSqlAdvancedTermEnd[] = " ";
 inline constexpr char kSqlAdvancedOpen[] = " ( ";
 inline constexpr char kSqlAdvancedClose[] = " ) ";
+
+// A node's station query narrowed to the fields a leaf shows, in this order.
+inline constexpr char kSqlLeafFields[] = "select StationSN, StationName from ( ";
+inline constexpr char kSqlLeafFieldsEnd[] = " )";
+inline constexpr int kLeafStationSN = 0;
+inline constexpr int kLeafStationName = 1;

@@ -182,12 +182,14 @@ bool CBrowseTreeModel::LoadLeaves(const QModelIndex& item) {
 }
 
 bool CBrowseTreeModel::ReadStations(const QString& sql, std::vector<Station>& stations) {
-    auto recordset = m_catalogue.OpenRecordset(TableCode::Station, sql);
-    auto* station = dynamic_cast<CStationRecordset*>(recordset.get());
+    // The node's station query, narrowed to the two fields a leaf shows: the same rows in the
+    // same order, without converting every field of every station.
+    auto station = m_catalogue.OpenQuery(kSqlLeafFields + sql + kSqlLeafFieldsEnd);
     if (!station) return false;
     try {
         for (; !station->IsEOF(); station->MoveNext()) {
-            stations.push_back({station->m_strStationName, station->m_strStationSN});
+            stations.push_back({QString::fromUtf8(station->GetFieldUtf8(kLeafStationName)),
+                                QString::fromUtf8(station->GetFieldUtf8(kLeafStationSN))});
         }
         station->Close();
     } catch (const CDaoException& error) {

@@ -42,13 +42,16 @@ void JetLikeFunction(sqlite3_context* context, int, sqlite3_value** argv) {
 }
 
 // Gives the engine's page cache room for the whole decrypted file (plus a margin for what
-// grows), so lists and searches that scan it again find its pages decrypted already. Bounded,
-// so an unusually large file cannot take all memory; pages are only held once read.
+// grows), so lists and searches that scan it again find its pages decrypted already. A file
+// too large for the bound keeps the engine's default: a scan through a cache smaller than the
+// file finds none of its pages again (the oldest go first), so a large cache would only hold
+// memory. Pages are only held once read.
 void SizePageCacheForFile(sqlite3* db, const QString& path) {
     constexpr qint64 kMinKiB = 2 * 1024;  // the engine's own default
     constexpr qint64 kMaxKiB = 160 * 1024;
     constexpr qint64 kMarginKiB = 1024;
-    const qint64 kib = std::clamp(QFileInfo(path).size() / 1024 + kMarginKiB, kMinKiB, kMaxKiB);
+    qint64 kib = std::max(QFileInfo(path).size() / 1024 + kMarginKiB, kMinKiB);
+    if (kib > kMaxKiB) kib = kMinKiB;
     const QByteArray pragma = "PRAGMA cache_size=-" + QByteArray::number(kib);
     sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
 }

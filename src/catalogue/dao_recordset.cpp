@@ -368,14 +368,36 @@ QVariant CDaoRecordset::GetFieldValue(const QString& name) const {
     return GetFieldValue(column);
 }
 
-QVariant CDaoRecordset::GetFieldValue(int index) const {
+void CDaoRecordset::RequireField(int index) const {
     RequireOpen();
     if (index < 0 || index >= int(m_columns.size())) {
         throw CDaoException(QStringLiteral("Item not found in this collection."));
     }
     if (!m_bHaveCurrent) throw CDaoException(QStringLiteral("No current record."));
+}
+
+QVariant CDaoRecordset::GetFieldValue(int index) const {
+    RequireField(index);
     EnsureValuesRead();
     return m_values[size_t(index)];
+}
+
+QByteArrayView CDaoRecordset::GetFieldUtf8(int index) const {
+    RequireField(index);
+    if (m_bValuesRead) {
+        m_fieldUtf8 = m_values[size_t(index)].toString().toUtf8();
+        return m_fieldUtf8;
+    }
+    sqlite3_stmt* statement = m_pStatement->handle;
+    const int column = index + m_nFirstColumn;
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return QByteArrayView(data, data ? sqlite3_column_bytes(statement, column) : 0);
+}
+
+qint64 CDaoRecordset::GetFieldInteger(int index) const {
+    RequireField(index);
+    if (m_bValuesRead) return m_values[size_t(index)].toLongLong();
+    return sqlite3_column_int64(m_pStatement->handle, index + m_nFirstColumn);
 }
 
 void CDaoRecordset::SetFieldValue(const QString& name, const QVariant& value) {

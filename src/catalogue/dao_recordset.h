@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -82,6 +84,11 @@ public:
     // Date/Time fields QDateTime; a NULL gives the type's empty value.
     QVariant GetFieldValue(const QString& name) const;
     QVariant GetFieldValue(int index) const;
+    // The same field as UTF-8 text (numbers in decimal, NULL empty) or as an integer, read
+    // without making a QVariant of every field: for readers of many rows. The text is valid
+    // until the recordset moves or changes.
+    QByteArrayView GetFieldUtf8(int index) const;
+    qint64 GetFieldInteger(int index) const;
     // Only between AddNew()/Edit() and Update(); bound members take precedence.
     void SetFieldValue(const QString& name, const QVariant& value);
 
@@ -111,6 +118,7 @@ private:
     struct Statement;
 
     void RequireOpen() const;
+    void RequireField(int index) const;
     bool StepStatement();
     void SeekStatement(qint64 row);
     void ReadCurrentFromStatement();
@@ -149,6 +157,7 @@ private:
     bool m_bHaveCurrent = false;
     mutable std::vector<QVariant> m_values;  // the current row, once read
     mutable bool m_bValuesRead = false;      // false: the query statement still holds it
+    mutable QByteArray m_fieldUtf8;          // GetFieldUtf8 of a row read into m_values
 
     EditMode m_editMode = EditMode::None;
     std::vector<QVariant> m_editBuffer;

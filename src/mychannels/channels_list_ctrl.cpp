@@ -1,5 +1,6 @@
 #include "mychannels/channels_list_ctrl.h"
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -53,6 +54,13 @@ void CChannelsListCtrl::mousePressEvent(QMouseEvent* event) {
     }
     CSkinListCtrl::mousePressEvent(event);
     if (event->button() == Qt::LeftButton) m_panel.ShowStationDetails();
+}
+
+void CChannelsListCtrl::keyPressEvent(QKeyEvent* event) {
+    const QString before = m_panel.GetSelectedStationSN();
+    CSkinListCtrl::keyPressEvent(event);
+    const QString after = m_panel.GetSelectedStationSN();
+    if (!after.isEmpty() && after != before) m_panel.ShowStationDetails();
 }
 
 void CChannelsListCtrl::OpenStationMenu(const QPoint& viewportPos) {

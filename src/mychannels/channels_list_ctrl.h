@@ -13,8 +13,9 @@ inline constexpr int kMenuCmdPlay = 1;
 inline constexpr int kMenuCmdAddFavourite = 3;
 inline constexpr int kMenuCmdRemove = 5;
 
-// The station list of the My Channels panel: a left press shows the pressed station's details,
-// a right press on a station opens the menu of what can be done with it.
+// The station list of the My Channels panel: a left press, or a key that moves the selection,
+// shows the selected station's details; a right press on a station opens the menu of what can
+// be done with it.
 class CChannelsListCtrl : public CSkinListCtrl {
     Q_OBJECT
 
@@ -26,6 +27,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void OpenStationMenu(const QPoint& viewportPos);

@@ -1,6 +1,7 @@
 #include "mychannels/channels_list_dlg.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QWindow>
 
@@ -27,6 +28,15 @@ constexpr int kListBottomRoom = 204;  // height: client height less this (detail
 constexpr int kDetailsRoom = 149;     // the details frame's top above the bottom edge
 constexpr int kButtonsRoom = 34;      // the buttons' top above the bottom edge
 constexpr QRect kDetailsFrame{10, 0, 365, 100};  // top set from the bottom edge
+// The columns' least widths; Bandwidth and Country widen to their texts, Station Name to the
+// width the others leave.
+constexpr int kNameWidth = 120;
+constexpr int kBandwidthWidth = 72;
+constexpr int kCountryWidth = 72;
+// A list filled later reads its rows in slices of about this many milliseconds, so the
+// window answers in between.
+constexpr int kFillSliceMs = 25;
+constexpr int kFillSliceRows = 512;
 
 // Detail labels, placed relative to the details frame's top.
 constexpr QRect kDetailPlaces[] = {{18, 12, 170, 15},
@@ -57,6 +67,9 @@ CChannelsListDlg::CChannelsListDlg(CClientDBManager& catalogue, CUserPrompt& pro
     SetBackgroundBitmap(kBmpMainBackground);
     CreateControls();
     resize(kClientSize);
+    m_fillTimer.setSingleShot(true);
+    m_fillTimer.setInterval(0);
+    connect(&m_fillTimer, &QTimer::timeout, this, &CChannelsListDlg::FillSlice);
 }
 
 CChannelsListDlg::~CChannelsListDlg() = default;
@@ -75,10 +88,12 @@ void CChannelsListDlg::CreateControls() {
     m_pList->SetExtendedStyle(kListExGridLines | kListExFullRowSelect | kListExUnderlineHot);
     m_pList->SetExtendedStyle(m_pList->GetExtendedStyle() | kListExHeaderDragDrop);
     m_pList->InsertColumn(kColStationSN, kColumnSN, Qt::AlignLeft, 0);
-    m_pList->InsertColumn(kColStationName, kColumnStationName, Qt::AlignLeft, 120);
-    m_pList->InsertColumn(kColBandwidth, kColumnBandwidth, Qt::AlignLeft, 72);
-    m_pList->InsertColumn(kColCountry, kColumnCountry, Qt::AlignRight, 72);
+    m_pList->InsertColumn(kColStationName, kColumnStationName, Qt::AlignLeft, kNameWidth);
+    m_pList->InsertColumn(kColBandwidth, kColumnBandwidth, Qt::AlignLeft, kBandwidthWidth);
+    m_pList->InsertColumn(kColCountry, kColumnCountry, Qt::AlignRight, kCountryWidth);
     m_pList->GetHeaderCtrl()->ShowColumn(kColStationSN, false);
+    m_pList->SetFillColumn(kColStationName, kNameWidth);
+    FitColumns();
     m_pList->SetDblClickAction(kDblClickPlayStation);
     connect(m_pList, &CSkinListCtrl::ColumnClicked, this, &CChannelsListDlg::OnColumnClicked);
     connect(m_pList, &CSkinListCtrl::PlayStationRequested, this,
@@ -149,6 +164,7 @@ void CChannelsListDlg::ShowView(int view) {
         m_nRequestedView = view;
         ApplyView();
     } else if (view == kViewAllChannels) {
+        CompleteListFill();
         if (m_nListKind == ListKind::Favourites || m_nListKind == ListKind::History) {
             m_nRequestedView = view;
             ApplyView();
@@ -169,9 +185,52 @@ void CChannelsListDlg::ShowView(int view) {
     activateWindow();
 }
 
-void CChannelsListDlg::ResetToAllChannels() {
+void CChannelsListDlg::ResetToAllChannels(ListFill fill) {
     m_nRequestedView = kViewAllChannels;
-    ApplyView();
+    if (fill == ListFill::Now) {
+        ApplyView();
+        return;
+    }
+    m_nCurrentView = m_nRequestedView;
+    StartAllChannelsFill();
+    ShowButtons(m_nCurrentView);
+}
+
+void CChannelsListDlg::StartAllChannelsFill() {
+    ClearList();
+    const std::optional<QString> query = m_builder.StationQuery(ListKind::AllChannels, {});
+    if (!query) return;
+    m_pPendingRows = m_builder.OpenRows(*query);
+    if (!m_pPendingRows) return;
+    m_pList->SetRedraw(false);
+    m_fillTimer.start();
+}
+
+void CChannelsListDlg::FillSlice() {
+    if (!m_pPendingRows) return;
+    QElapsedTimer slice;
+    slice.start();
+    bool bRead = true;
+    while (bRead && !m_pPendingRows->AtEnd() && slice.elapsed() < kFillSliceMs) {
+        bRead = m_pPendingRows->ReadInto(*m_pList, kFillSliceRows);
+    }
+    if (bRead && !m_pPendingRows->AtEnd()) {
+        m_fillTimer.start();
+        return;
+    }
+    FinishPendingFill(bRead);
+}
+
+void CChannelsListDlg::CompleteListFill() {
+    if (!m_pPendingRows) return;
+    const CWaitCursor wait;
+    m_fillTimer.stop();
+    FinishPendingFill(m_pPendingRows->ReadInto(*m_pList, -1));
+}
+
+void CChannelsListDlg::FinishPendingFill(bool bRead) {
+    m_pPendingRows.reset();
+    if (EndFill(bRead)) m_nListKind = ListKind::AllChannels;
 }
 
 void CChannelsListDlg::ApplyView() {
@@ -183,7 +242,8 @@ void CChannelsListDlg::ApplyView() {
             BuildStationList(ListKind::AllChannels, {}, {});
             break;
         case kViewFavourites:
-            BuildStationList(ListKind::Favourites, {}, {});
+            // When the links cannot be read at all (told) the list stays empty.
+            if (m_builder.CanReadFavouriteLinks()) BuildStationList(ListKind::Favourites, {}, {});
             break;
         case kViewHistory:
             BuildStationList(ListKind::History, {}, {});
@@ -213,10 +273,14 @@ void CChannelsListDlg::HidePanel() {
     hide();
 }
 
-void CChannelsListDlg::closeEvent(QCloseEvent* event) {
+void CChannelsListDlg::ResetDetails() {
     for (size_t i = 0; i < m_details.size(); ++i) {
         m_details[i]->UseText(kDetailClosedTexts[i] + QStringLiteral(" "));
     }
+}
+
+void CChannelsListDlg::closeEvent(QCloseEvent* event) {
+    ResetDetails();
     event->ignore();  // hidden, not closed: the list and its kind stay for the next showing
     HidePanel();
 }
@@ -227,24 +291,46 @@ QString CChannelsListDlg::GetSelectedStationSN() const {
 }
 
 void CChannelsListDlg::ClearList() {
+    if (m_pPendingRows) {
+        m_fillTimer.stop();
+        m_pPendingRows.reset();
+        m_pList->SetRedraw(true);
+    }
     m_pList->DeleteAllItems();
 }
 
-void CChannelsListDlg::FillList(const QList<QStringList>& rows) {
+bool CChannelsListDlg::FillList(CStationRows& rows) {
     m_pList->SetRedraw(false);
-    m_pList->AppendItems(rows);
+    return EndFill(rows.ReadInto(*m_pList, -1));
+}
+
+bool CChannelsListDlg::EndFill(bool bRead) {
+    if (!bRead) m_pList->DeleteAllItems();
     m_pList->SetRedraw(true);
+    FitColumns();
+    if (!bRead) m_builder.TellReadFailed();
+    return bRead;
+}
+
+void CChannelsListDlg::FitColumns() {
+    m_pList->FitColumnWidth(kColBandwidth, kBandwidthWidth);
+    m_pList->FitColumnWidth(kColCountry, kCountryWidth);
 }
 
 bool CChannelsListDlg::BuildStationList(ListKind kind, const QString& query, const QString& label) {
-    if (kind != ListKind::CustomQuery) ClearList();
+    // A search that finds nothing leaves the list as it was: the whole list, if it is coming.
+    if (kind == ListKind::CustomQuery) {
+        CompleteListFill();
+    } else {
+        ClearList();
+    }
     bool listed = false;
     if (const std::optional<QString> stationQuery = m_builder.StationQuery(kind, query)) {
-        const std::optional<QList<QStringList>> rows = m_builder.ReadRows(*stationQuery);
+        const std::unique_ptr<CStationRows> rows = m_builder.OpenRows(*stationQuery);
         if (!rows) return false;
-        if (!rows->isEmpty()) {
+        if (!rows->AtEnd()) {
             if (kind == ListKind::CustomQuery) ClearList();
-            FillList(*rows);
+            if (!FillList(*rows)) return false;
             listed = true;
         }
     }
@@ -260,12 +346,15 @@ bool CChannelsListDlg::BuildStationList(ListKind kind, const QString& query, con
     return true;
 }
 
+// Once a row is gone nothing is selected: the next action is on a station the user chooses.
 void CChannelsListDlg::RemoveSelectedStation() {
     const int nItem = m_pList->GetSelectionMark();
     if (nItem < 0) return;
     if (m_actions.Remove(m_nListKind, m_pList->GetItemText(nItem, kColStationSN),
                          m_pList->GetItemText(nItem, kColStationName))) {
         m_pList->DeleteItem(nItem);
+        m_pList->SetSelectionMark(-1);
+        ResetDetails();
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "browse/station_details.h"
 #include "mychannels/station_actions.h"
@@ -46,8 +48,14 @@ public:
     // Shows the panel centred over the main window with view 0 (all channels, or the search
     // result just built), 1 (favourites) or 2 (history).
     void ShowView(int view);
+    // When the all-channels list is filled: before returning, or after it, a slice at a time
+    // while the program runs on (start-up: the panel is not on screen yet).
+    enum class ListFill { Now, Later };
     // After the catalogue was (re)loaded: the all-channels list.
-    void ResetToAllChannels();
+    void ResetToAllChannels(ListFill fill = ListFill::Now);
+    // Reads the rows of a list being filled later, at once, under the wait cursor.
+    void CompleteListFill();
+    bool IsListFillPending() const { return m_pPendingRows != nullptr; }
     // Enables the main window and hides the panel.
     void HidePanel();
     // The code of the selected station, or empty.
@@ -89,7 +97,15 @@ private:
     void ApplyView();
     void ShowButtons(int view);
     void ClearList();
-    void FillList(const QList<QStringList>& rows);
+    // Reads every row into the list; false when reading failed (told; the list is empty).
+    bool FillList(CStationRows& rows);
+    bool EndFill(bool bRead);
+    void StartAllChannelsFill();
+    void FillSlice();
+    void FinishPendingFill(bool bRead);
+    // Bandwidth and Country show their texts; Station Name takes the rest of the width.
+    void FitColumns();
+    void ResetDetails();
     void CentreOverMainWindow();
     void OnColumnClicked(int column);
 
@@ -105,6 +121,8 @@ private:
     ListKind m_nListKind = ListKind::CustomQuery;
     QString m_strCustomQuery;
     QString m_strCustomLabel;
+    std::unique_ptr<CStationRows> m_pPendingRows;  // the all-channels rows still to be read
+    QTimer m_fillTimer;
 
     CChannelsListCtrl* m_pList = nullptr;
     QWidget* m_pDetailsFrame = nullptr;

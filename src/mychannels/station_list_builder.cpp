@@ -4,6 +4,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <charconv>
+
 #include "catalogue/catalogue_recordsets.h"
 #include "catalogue/client_db_manager.h"
 #include "catalogue/dao_exception.h"
@@ -11,16 +14,18 @@
 #include "mychannels/history.h"
 #include "mychannels/mychannels_texts.h"
 #include "platform/user_prompt.h"
+#include "skin/skin_list_ctrl.h"
 
 namespace {
 
-// Country names by id; the first entry of an id wins, as a search from the start would find.
-QHash<qint32, QString> CountryNames(const IdNameTable* countries) {
-    QHash<qint32, QString> names;
+// Country names by id, in UTF-8; the first entry of an id wins, as a search from the start
+// would find.
+QHash<qint32, QByteArray> CountryNames(const IdNameTable* countries) {
+    QHash<qint32, QByteArray> names;
     if (!countries) return names;
     for (size_t i = 0; i < countries->ids.size(); ++i) {
         if (!names.contains(countries->ids[i]))
-            names.insert(countries->ids[i], countries->names[i]);
+            names.insert(countries->ids[i], countries->names[i].toUtf8());
     }
     return names;
 }
@@ -65,6 +70,10 @@ std::optional<QStringList> CStationListBuilder::FavouriteCodes() {
     return codes;
 }
 
+bool CStationListBuilder::CanReadFavouriteLinks() {
+    return m_catalogue.OpenRecordset(TableCode::MyFavourLink, kSqlFavourLinksForView) != nullptr;
+}
+
 std::optional<QString> CStationListBuilder::StationQuery(ListKind kind,
                                                          const QString& customQuery) {
     std::optional<QStringList> codes;
@@ -85,27 +94,55 @@ std::optional<QString> CStationListBuilder::StationQuery(ListKind kind,
     return StationsNamed(*codes);
 }
 
-std::optional<QList<QStringList>> CStationListBuilder::ReadRows(const QString& query) {
+std::unique_ptr<CStationRows> CStationListBuilder::OpenRows(const QString& query) {
     // Only the listed fields are read: converting every field of a hundred thousand rows
     // would cost the list most of its time. The rows and their order are the query's.
-    auto station = m_catalogue.OpenQuery(kSqlListedFields + query + kSqlListedFieldsEnd);
-    if (!station) {
+    auto stations = m_catalogue.OpenQuery(kSqlListedFields + query + kSqlListedFieldsEnd);
+    if (!stations) {
         m_prompt.Tell(m_owner, kMsgNoStationRecordset);
-        return std::nullopt;
+        return nullptr;
     }
-    QList<QStringList> rows;
+    return std::make_unique<CStationRows>(std::move(stations),
+                                          CountryNames(m_catalogue.GetCountries()));
+}
+
+void CStationListBuilder::TellReadFailed() {
+    m_prompt.Tell(m_owner, kMsgReadFailed);
+}
+
+CStationRows::CStationRows(std::unique_ptr<CDaoRecordset> stations,
+                           QHash<qint32, QByteArray> countries)
+    : m_pStations(std::move(stations)), m_countries(std::move(countries)) {}
+
+CStationRows::~CStationRows() = default;
+
+bool CStationRows::AtEnd() const {
+    return m_bFailed || m_pStations->IsEOF();
+}
+
+bool CStationRows::ReadInto(CSkinListCtrl& list, int nMaxRows) {
+    // The fields go from the engine's UTF-8 into the list as they are: no text object per cell.
+    char bandwidth[24];
     try {
-        if (station->IsEOF()) return rows;
-        const QHash<qint32, QString> countries = CountryNames(m_catalogue.GetCountries());
-        for (; !station->IsEOF(); station->MoveNext()) {
-            rows.append({station->GetFieldValue(kListedStationSN).toString(),
-                         station->GetFieldValue(kListedStationName).toString(),
-                         BandwidthText(station->GetFieldValue(kListedBandwidth).toInt()),
-                         countries.value(station->GetFieldValue(kListedCountryID).toInt())});
+        for (int n = 0; n != nMaxRows && !m_pStations->IsEOF(); ++n, m_pStations->MoveNext()) {
+            const qint32 nBandwidth = qint32(m_pStations->GetFieldInteger(kListedBandwidth));
+            std::size_t nBandwidthLength = 0;
+            if (nBandwidth != 0) {
+                char* end = std::to_chars(bandwidth, bandwidth + 12, nBandwidth).ptr;
+                end = std::copy_n(kBandwidthUnit, sizeof kBandwidthUnit - 1, end);
+                nBandwidthLength = std::size_t(end - bandwidth);
+            }
+            const auto country =
+                m_countries.constFind(qint32(m_pStations->GetFieldInteger(kListedCountryID)));
+            list.AppendItemUtf8(
+                {m_pStations->GetFieldUtf8(kListedStationSN),
+                 m_pStations->GetFieldUtf8(kListedStationName),
+                 QByteArrayView(bandwidth, qsizetype(nBandwidthLength)),
+                 country == m_countries.constEnd() ? QByteArrayView() : QByteArrayView(*country)});
         }
     } catch (const CDaoException&) {
-        m_prompt.Tell(m_owner, kMsgReadFailed);
-        return std::nullopt;
+        m_bFailed = true;
+        return false;
     }
-    return rows;
+    return true;
 }

@@ -1,12 +1,16 @@
 #pragma once
 
-#include <QList>
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class CClientDBManager;
+class CDaoRecordset;
+class CSkinListCtrl;
 class CUserPrompt;
 class QWidget;
 
@@ -15,6 +19,25 @@ enum class ListKind : int { CustomQuery = -1, AllChannels = 0, Favourites = 1, H
 
 // The list's columns, in order.
 enum StationListColumn : int { kColStationSN = 0, kColStationName, kColBandwidth, kColCountry };
+
+// The rows of a station query on their way into a list, read in the query's order and appended
+// as code, name, bandwidth text and country name, a slice at a time or all at once.
+class CStationRows {
+public:
+    // `countries`: the country names by id, in UTF-8.
+    CStationRows(std::unique_ptr<CDaoRecordset> stations, QHash<qint32, QByteArray> countries);
+    ~CStationRows();
+
+    bool AtEnd() const;
+    // Appends up to nMaxRows rows to `list` (all when negative); false when reading failed,
+    // which ends the rows.
+    bool ReadInto(CSkinListCtrl& list, int nMaxRows);
+
+private:
+    std::unique_ptr<CDaoRecordset> m_pStations;
+    QHash<qint32, QByteArray> m_countries;
+    bool m_bFailed = false;
+};
 
 // Turns a list kind into the station query and the query into list rows: code, name,
 // bandwidth text and country name per station. Tells the user (owner's boxes) what fails.
@@ -28,9 +51,14 @@ public:
     // cannot be read.
     std::optional<QString> StationQuery(ListKind kind, const QString& customQuery);
 
-    // The rows the query yields, in the engine's order, or nothing when it cannot be run or
-    // read (the user has been told).
-    std::optional<QList<QStringList>> ReadRows(const QString& query);
+    // True when the favourite links can be opened (else the engine's error was shown).
+    bool CanReadFavouriteLinks();
+
+    // The rows the query yields, in the engine's order, ready to be read; nothing when the
+    // query cannot be run (the user has been told).
+    std::unique_ptr<CStationRows> OpenRows(const QString& query);
+    // Tells the user that reading rows failed.
+    void TellReadFailed();
 
     // The condition naming each code once, in first-seen order: " stationsn in ('a','b') ".
     // One list of any length: a chain of "or" terms stops working at about a thousand.

@@ -94,6 +94,17 @@ void CSkinHeaderCtrl::paintEvent(QPaintEvent* /*event*/) {
     }
 }
 
+int CSkinHeaderCtrl::HeadingWidth(int nCol) const {
+    if (model() == nullptr) return 0;
+    const QString strText = model()->headerData(nCol, orientation()).toString();
+    const QVariant format = model()->headerData(nCol, orientation(), Qt::TextAlignmentRole);
+    const bool bCentred =
+        format.isValid() && (Qt::Alignment(format.toInt()) & Qt::AlignHCenter) != 0;
+    // The arrow needs strictly more room than this beside the text.
+    const int nArrowRoom = (bCentred ? kHeaderArrowRoomCentred : kHeaderArrowRoomSide) + 1;
+    return QFontMetrics(font()).horizontalAdvance(strText) + 2 * kHeaderTextMargin + nArrowRoom;
+}
+
 void CSkinHeaderCtrl::PaintItem(QPainter& painter, int nCol) const {
     const QRect item(sectionViewportPosition(nCol), 0, sectionSize(nCol), viewport()->height());
     const int nRight = item.left() + item.width();

@@ -23,6 +23,9 @@ public:
         return !m_bmpLeft.isNull() && !m_bmpRight.isNull() && !m_bmpFill.isNull();
     }
 
+    // The width a column needs to show its whole heading and the sort triangle beside it.
+    int HeadingWidth(int nCol) const;
+
     // The sort triangle for a text rectangle holding text nTextWidth pixels wide, or nothing
     // when the text leaves no room for it.
     static std::optional<QPolygon> SortArrow(const QRect& textRect, int nTextWidth,

@@ -1,7 +1,11 @@
 #include "skin/skin_list_ctrl.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+
+#include <algorithm>
 
 #include "skin/list_constants.h"
 
@@ -12,6 +16,9 @@ CSkinListCtrl::CSkinListCtrl(QWidget* parent)
     setHorizontalHeader(m_wndHeader);
     setModel(m_pModel);
     connect(m_wndHeader, &QHeaderView::sectionClicked, this, &CSkinListCtrl::ColumnClicked);
+    connect(m_wndHeader, &QHeaderView::sectionResized, this, [this](int nCol) {
+        if (nCol != m_nFillColumn) FillWidth();
+    });
 
     // Every row is as high as the next: the view never measures a hundred thousand rows.
     QHeaderView* pRows = verticalHeader();
@@ -66,6 +73,41 @@ bool CSkinListCtrl::SetColumnWidth(int nCol, int nWidth) {
     return true;
 }
 
+int CSkinListCtrl::FitColumnWidth(int nCol, int nMinWidth) {
+    if (nCol < 0 || nCol >= GetColumnCount()) return 0;
+    // A cell's text is inset by the focus frame's margin and one pixel on each side, and the
+    // grid line takes one more.
+    const int nCellMargins =
+        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+    const int nWidth = std::max({nMinWidth, m_wndHeader->HeadingWidth(nCol),
+                                 m_pModel->MaxTextWidth(nCol, fontMetrics()) + nCellMargins});
+    m_wndHeader->resizeSection(nCol, nWidth);
+    return nWidth;
+}
+
+void CSkinListCtrl::SetFillColumn(int nCol, int nMinWidth) {
+    m_nFillColumn = nCol;
+    m_nFillMinWidth = nMinWidth;
+    FillWidth();
+}
+
+void CSkinListCtrl::FillWidth() {
+    if (m_nFillColumn < 0 || m_nFillColumn >= GetColumnCount()) return;
+    int nOthers = 0;
+    for (int nCol = 0; nCol < GetColumnCount(); ++nCol) {
+        if (nCol != m_nFillColumn) nOthers += m_wndHeader->sectionSize(nCol);
+    }
+    const int nWidth = std::max(m_nFillMinWidth, viewport()->width() - nOthers);
+    if (m_wndHeader->sectionSize(m_nFillColumn) != nWidth) {
+        m_wndHeader->resizeSection(m_nFillColumn, nWidth);
+    }
+}
+
+void CSkinListCtrl::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    FillWidth();
+}
+
 int CSkinListCtrl::InsertItem(int nItem, const QString& strText) {
     return m_pModel->InsertItem(nItem, strText);
 }
@@ -106,7 +148,8 @@ int CSkinListCtrl::GetSelectionMark() const {
 
 bool CSkinListCtrl::SetSelectionMark(int nItem) {
     if (nItem < 0) {
-        selectionModel()->clearSelection();
+        // No current row either: nothing for the keys to move from, nothing selected again.
+        selectionModel()->clear();
         return true;
     }
     m_pModel->Publish();
@@ -173,8 +216,22 @@ void CSkinListCtrl::mousePressEvent(QMouseEvent* event) {
 
 void CSkinListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
     QTableView::mouseDoubleClickEvent(event);
-    if (m_nDblClickAction != kDblClickPlayStation || event->button() != Qt::LeftButton) return;
+    if (event->button() == Qt::LeftButton) RunDblClickAction();
+}
+
+void CSkinListCtrl::keyPressEvent(QKeyEvent* event) {
+    const bool bEnter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (bEnter && event->modifiers() == Qt::NoModifier && RunDblClickAction()) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+bool CSkinListCtrl::RunDblClickAction() {
+    if (m_nDblClickAction != kDblClickPlayStation) return false;
     const int nItem = GetSelectionMark();
-    if (nItem < 0) return;
+    if (nItem < 0) return false;
     Q_EMIT PlayStationRequested(nItem, GetItemText(nItem, 0));
+    return true;
 }

@@ -26,11 +26,22 @@ public:
     int GetColumnCount() const { return m_pModel->GetColumnCount(); }
     int GetColumnWidth(int nCol) const;
     bool SetColumnWidth(int nCol, int nWidth);
+    // Gives the column the width its heading (with the sort arrow) and its widest text need,
+    // never less than nMinWidth; returns the width.
+    int FitColumnWidth(int nCol, int nMinWidth);
+    // The column that takes the width the other columns leave in the list, never less than
+    // nMinWidth, whenever the list or another column changes width (-1: none).
+    void SetFillColumn(int nCol, int nMinWidth);
 
     // Rows.
     int InsertItem(int nItem, const QString& strText);
     // Appends many rows in one step (row texts by column); returns the first new index.
     int AppendItems(const QList<QStringList>& rows);
+    // Appends one row, texts by column in UTF-8 (with redraw off the views hear of it only
+    // when it is switched on again).
+    int AppendItemUtf8(std::initializer_list<QByteArrayView> texts) {
+        return m_pModel->AppendItemUtf8(texts);
+    }
     bool DeleteItem(int nItem);
     bool DeleteAllItems();
     int GetItemCount() const { return m_pModel->GetItemCount(); }
@@ -76,8 +87,16 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Enter acts on the selected row as a double click does.
+    void keyPressEvent(QKeyEvent* event) override;
+    // The viewport's new size (the list's, less a scroll bar that came or went).
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The double-click action on the selected row, if any; true when it was taken.
+    bool RunDblClickAction();
+    void FillWidth();
+
     CSkinListModel* m_pModel = nullptr;
     int m_nDblClickAction = -1;
     int m_nSortColumn = -1;
@@ -85,4 +104,6 @@ private:
     CSkinHeaderCtrl* m_wndHeader = nullptr;
     unsigned m_nExtendedStyle = 0;
     bool m_bRedraw = true;
+    int m_nFillColumn = -1;
+    int m_nFillMinWidth = 0;
 };

@@ -1,6 +1,9 @@
 #include "skin/skin_list_model.h"
 
+#include <QFontMetrics>
+
 #include <algorithm>
+#include <unordered_set>
 
 #include "skin/skin_list_sort.h"
 
@@ -11,7 +14,8 @@ int CSkinListModel::InsertColumn(int nCol, const QString& strHeading, Qt::Alignm
     Publish();
     nCol = std::min(nCol, GetColumnCount());
     beginInsertColumns(QModelIndex(), nCol, nCol);
-    Column column{strHeading, format, std::vector<QString>(m_itemData.size())};
+    Column column{strHeading, format, {}, {}, 0};
+    column.texts.Resize(m_nRows);
     m_columns.insert(m_columns.begin() + nCol, std::move(column));
     endInsertColumns();
     return nCol;
@@ -38,8 +42,7 @@ Qt::Alignment CSkinListModel::GetColumnFormat(int nCol) const {
 
 int CSkinListModel::InsertItem(int nItem, const QString& strText) {
     if (nItem < 0) return -1;
-    const int nCount = GetItemCount();
-    nItem = std::min(nItem, nCount);
+    nItem = std::min(nItem, m_nRows);
     // Inside an open batch, rows after the shown ones stay out of the views' sight.
     const bool bSilent = m_bBatching && nItem >= m_nPublished;
     if (!bSilent) {
@@ -47,10 +50,11 @@ int CSkinListModel::InsertItem(int nItem, const QString& strText) {
         beginInsertRows(QModelIndex(), nItem, nItem);
     }
     for (std::size_t c = 0; c < m_columns.size(); ++c) {
-        auto& texts = m_columns[c].texts;
-        texts.insert(texts.begin() + nItem, c == 0 ? strText : QString());
+        m_columns[c].texts.Insert(nItem, c == 0 ? QStringView(strText) : QStringView());
+        m_columns[c].TextsChanged();
     }
-    m_itemData.insert(m_itemData.begin() + nItem, 0);
+    if (!m_itemData.empty()) m_itemData.insert(m_itemData.begin() + nItem, 0);
+    ++m_nRows;
     if (!bSilent) {
         ++m_nPublished;
         endInsertRows();
@@ -59,33 +63,61 @@ int CSkinListModel::InsertItem(int nItem, const QString& strText) {
 }
 
 int CSkinListModel::AppendItems(const QList<QStringList>& rows) {
-    const int nFirst = GetItemCount();
+    const int nFirst = m_nRows;
     if (rows.isEmpty()) return nFirst;
     if (!m_bBatching) Publish();
-    const std::size_t nNewCount = m_itemData.size() + static_cast<std::size_t>(rows.size());
-    for (Column& column : m_columns) column.texts.reserve(nNewCount);
+    for (Column& column : m_columns) {
+        column.texts.Reserve(m_nRows + static_cast<int>(rows.size()));
+        column.TextsChanged();
+    }
     for (const QStringList& row : rows) {
         for (std::size_t c = 0; c < m_columns.size(); ++c) {
             const qsizetype nText = static_cast<qsizetype>(c);
-            m_columns[c].texts.push_back(nText < row.size() ? row[nText] : QString());
+            m_columns[c].texts.Append(nText < row.size() ? QStringView(row[nText]) : QStringView());
         }
     }
-    m_itemData.resize(nNewCount, 0);
+    m_nRows += static_cast<int>(rows.size());
+    if (!m_itemData.empty()) m_itemData.resize(static_cast<std::size_t>(m_nRows), 0);
     if (!m_bBatching) {
         // One insertion for all rows: the views lay themselves out once.
-        beginInsertRows(QModelIndex(), nFirst, GetItemCount() - 1);
-        m_nPublished = GetItemCount();
+        beginInsertRows(QModelIndex(), nFirst, m_nRows - 1);
+        m_nPublished = m_nRows;
         endInsertRows();
     }
     return nFirst;
 }
 
+int CSkinListModel::AppendItemUtf8(std::initializer_list<QByteArrayView> texts) {
+    const int nItem = m_nRows;
+    if (!m_bBatching) {
+        Publish();
+        beginInsertRows(QModelIndex(), nItem, nItem);
+    }
+    auto text = texts.begin();
+    for (Column& column : m_columns) {
+        column.texts.AppendUtf8(text != texts.end() ? *text++ : QByteArrayView());
+        column.TextsChanged();
+    }
+    if (!m_itemData.empty()) m_itemData.push_back(0);
+    ++m_nRows;
+    if (!m_bBatching) {
+        m_nPublished = m_nRows;
+        endInsertRows();
+    }
+    return nItem;
+}
+
 bool CSkinListModel::DeleteItem(int nItem) {
-    if (nItem < 0 || nItem >= GetItemCount()) return false;
+    if (nItem < 0 || nItem >= m_nRows) return false;
     const bool bShown = IsPublished(nItem);
     if (bShown) beginRemoveRows(QModelIndex(), nItem, nItem);
-    for (Column& column : m_columns) column.texts.erase(column.texts.begin() + nItem);
-    m_itemData.erase(m_itemData.begin() + nItem);
+    for (Column& column : m_columns) {
+        column.texts.Erase(nItem);
+        // The other rows keep their order: their keys stay valid.
+        if (!column.ranks.empty()) column.ranks.erase(column.ranks.begin() + nItem);
+    }
+    if (!m_itemData.empty()) m_itemData.erase(m_itemData.begin() + nItem);
+    --m_nRows;
     if (bShown) {
         --m_nPublished;
         endRemoveRows();
@@ -98,20 +130,21 @@ void CSkinListModel::DeleteAllItems() {
     const bool bShown = m_nPublished > 0;
     if (bShown) beginRemoveRows(QModelIndex(), 0, m_nPublished - 1);
     for (Column& column : m_columns) {
-        column.texts.clear();
-        column.texts.shrink_to_fit();
+        column.texts.Clear();
+        column.TextsChanged();
     }
-    m_itemData.clear();
-    m_itemData.shrink_to_fit();
+    m_itemData = {};
+    m_nRows = 0;
     m_nPublished = 0;
     if (bShown) endRemoveRows();
 }
 
 bool CSkinListModel::SetItemText(int nItem, int nSubItem, const QString& strText) {
-    if (nItem < 0 || nItem >= GetItemCount() || nSubItem < 0 || nSubItem >= GetColumnCount()) {
+    if (nItem < 0 || nItem >= m_nRows || nSubItem < 0 || nSubItem >= GetColumnCount()) {
         return false;
     }
-    m_columns[nSubItem].texts[nItem] = strText;
+    m_columns[nSubItem].texts.Set(nItem, strText);
+    m_columns[nSubItem].TextsChanged();
     if (IsPublished(nItem)) {
         const QModelIndex cell = index(nItem, nSubItem);
         Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
@@ -120,41 +153,39 @@ bool CSkinListModel::SetItemText(int nItem, int nSubItem, const QString& strText
 }
 
 QString CSkinListModel::GetItemText(int nItem, int nSubItem) const {
-    if (nItem < 0 || nItem >= GetItemCount() || nSubItem < 0 || nSubItem >= GetColumnCount()) {
+    if (nItem < 0 || nItem >= m_nRows || nSubItem < 0 || nSubItem >= GetColumnCount()) {
         return QString();
     }
-    return m_columns[nSubItem].texts[nItem];
+    return m_columns[nSubItem].texts.Text(nItem);
 }
 
 bool CSkinListModel::SetItemData(int nItem, quintptr data) {
-    if (nItem < 0 || nItem >= GetItemCount()) return false;
+    if (nItem < 0 || nItem >= m_nRows) return false;
+    if (m_itemData.empty()) {
+        if (data == 0) return true;
+        m_itemData.resize(static_cast<std::size_t>(m_nRows), 0);
+    }
     m_itemData[nItem] = data;
     return true;
 }
 
 quintptr CSkinListModel::GetItemData(int nItem) const {
-    if (nItem < 0 || nItem >= GetItemCount()) return 0;
+    if (nItem < 0 || nItem >= m_nRows || m_itemData.empty()) return 0;
     return m_itemData[nItem];
 }
 
 void CSkinListModel::SortItems(int nCol, int nType, bool bAscending) {
     if (nCol < 0 || nCol >= GetColumnCount()) return;
     Publish();
-    const std::vector<std::uint32_t> order =
-        ListSortOrder(m_columns[nCol].texts, nType, bAscending);
+    Column& sorted = m_columns[nCol];
+    if (sorted.nRankType != nType || sorted.ranks.size() != std::size_t(m_nRows)) {
+        sorted.ranks = ListSortRanks(sorted.texts, nType);
+        sorted.nRankType = nType;
+    }
+    const std::vector<std::uint32_t> order = ListOrderByRanks(sorted.ranks, bAscending);
 
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    for (Column& column : m_columns) {
-        std::vector<QString> sorted;
-        sorted.reserve(order.size());
-        for (const std::uint32_t nOld : order) sorted.push_back(std::move(column.texts[nOld]));
-        column.texts = std::move(sorted);
-    }
-    std::vector<quintptr> sortedData;
-    sortedData.reserve(order.size());
-    for (const std::uint32_t nOld : order) sortedData.push_back(m_itemData[nOld]);
-    m_itemData = std::move(sortedData);
-
+    Permute(order);
     // The selection and the current row move with their rows.
     const QModelIndexList persistent = persistentIndexList();
     if (!persistent.isEmpty()) {
@@ -172,6 +203,35 @@ void CSkinListModel::SortItems(int nCol, int nType, bool bAscending) {
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+void CSkinListModel::Permute(const std::vector<std::uint32_t>& order) {
+    for (Column& column : m_columns) {
+        column.texts.Permute(order);
+        if (column.ranks.empty()) continue;
+        std::vector<std::uint32_t> ranks(order.size());
+        for (std::size_t nNew = 0; nNew < order.size(); ++nNew)
+            ranks[nNew] = column.ranks[order[nNew]];
+        column.ranks = std::move(ranks);
+    }
+    if (!m_itemData.empty()) {
+        std::vector<quintptr> data(order.size());
+        for (std::size_t nNew = 0; nNew < order.size(); ++nNew)
+            data[nNew] = m_itemData[order[nNew]];
+        m_itemData = std::move(data);
+    }
+}
+
+int CSkinListModel::MaxTextWidth(int nCol, const QFontMetrics& metrics) const {
+    if (nCol < 0 || nCol >= GetColumnCount()) return 0;
+    const CListTextColumn& texts = m_columns[nCol].texts;
+    std::unordered_set<std::uint64_t> measured;
+    int nWidest = 0;
+    for (int nRow = 0; nRow < texts.Size(); ++nRow) {
+        if (!measured.insert(texts.TextId(nRow)).second) continue;
+        nWidest = std::max(nWidest, metrics.horizontalAdvance(texts.Text(nRow)));
+    }
+    return nWidest;
+}
+
 void CSkinListModel::BeginBatch() {
     m_bBatching = true;
 }
@@ -182,10 +242,9 @@ void CSkinListModel::EndBatch() {
 }
 
 void CSkinListModel::Publish() {
-    const int nCount = GetItemCount();
-    if (m_nPublished >= nCount) return;
-    beginInsertRows(QModelIndex(), m_nPublished, nCount - 1);
-    m_nPublished = nCount;
+    if (m_nPublished >= m_nRows) return;
+    beginInsertRows(QModelIndex(), m_nPublished, m_nRows - 1);
+    m_nPublished = m_nRows;
     endInsertRows();
 }
 
@@ -203,7 +262,7 @@ QVariant CSkinListModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
         case Qt::DisplayRole:
-            return m_columns[index.column()].texts[index.row()];
+            return m_columns[index.column()].texts.Text(index.row());
         case Qt::TextAlignmentRole:
             return (m_columns[index.column()].format | Qt::AlignVCenter).toInt();
         default:

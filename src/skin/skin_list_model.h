@@ -5,11 +5,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <initializer_list>
 #include <vector>
 
+#include "skin/skin_list_texts.h"
+
+class QFontMetrics;
+
 // The rows of a CSkinListCtrl: one text per cell and one number of the caller's per row,
-// stored column by column (no object per cell), so that a hundred thousand rows insert, sort
-// and scroll at once.
+// stored column by column in compact form (no object per cell), so that a million rows fill,
+// sort and scroll at once. The views ask only for the cells they paint.
 //
 // Rows are addressed by their index in the list order, from 0. While a batch is open
 // (BeginBatch), rows appended at the end are kept back from the attached views and shown
@@ -32,9 +38,12 @@ public:
     // Appends whole rows (missing texts are empty, extra ones ignored); returns the index of
     // the first appended row.
     int AppendItems(const QList<QStringList>& rows);
+    // Appends one row, texts by column in UTF-8 (stored as they come; missing ones empty,
+    // extra ones ignored); inside a batch it costs no signal.
+    int AppendItemUtf8(std::initializer_list<QByteArrayView> texts);
     bool DeleteItem(int nItem);
     void DeleteAllItems();
-    int GetItemCount() const { return static_cast<int>(m_itemData.size()); }
+    int GetItemCount() const { return m_nRows; }
 
     bool SetItemText(int nItem, int nSubItem, const QString& strText);
     QString GetItemText(int nItem, int nSubItem) const;
@@ -43,8 +52,12 @@ public:
 
     // Reorders the rows by the texts of nCol compared as nType (2 integer, 3 text without
     // regard to case, 4 date and time, 5 decimal); rows that compare equal keep their order.
-    // Selection and other persistent indexes follow their rows.
+    // Selection and other persistent indexes follow their rows. The column's sort keys are
+    // computed once and kept until its texts change, so sorting again costs one pass.
     void SortItems(int nCol, int nType, bool bAscending);
+
+    // The widest of the column's texts in `metrics`, each distinct stored text measured once.
+    int MaxTextWidth(int nCol, const QFontMetrics& metrics) const;
 
     void BeginBatch();
     void EndBatch();
@@ -63,13 +76,21 @@ private:
     struct Column {
         QString heading;
         Qt::Alignment format;
-        std::vector<QString> texts;  // one per row
+        CListTextColumn texts;             // one per row
+        std::vector<std::uint32_t> ranks;  // sort keys of the texts, one per row, when valid
+        int nRankType = 0;                 // the comparison they are for; 0 when not valid
+        void TextsChanged() {
+            ranks = {};
+            nRankType = 0;
+        }
     };
 
     bool IsPublished(int nItem) const { return nItem < m_nPublished; }
+    void Permute(const std::vector<std::uint32_t>& order);
 
     std::vector<Column> m_columns;
-    std::vector<quintptr> m_itemData;  // one per row; its size is the row count
+    int m_nRows = 0;
+    std::vector<quintptr> m_itemData;  // one per row once any is set, else empty (all 0)
     int m_nPublished = 0;              // rows the views know of
     bool m_bBatching = false;
 };

@@ -10,8 +10,12 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "skin/list_constants.h"
+#include "skin/skin_list_texts.h"
 
 namespace {
 
@@ -26,19 +30,24 @@ qsizetype SkipBlanks(const QString& strText) {
     return i;
 }
 
-// Sorts the row indices by keys[i] with less(a, b); stable, descending by swapping the sides.
-template <typename Key, typename Less>
-std::vector<std::uint32_t> OrderByKeys(const std::vector<Key>& keys, bool bAscending, Less less) {
-    std::vector<std::uint32_t> order(keys.size());
-    std::iota(order.begin(), order.end(), 0U);
-    if (bAscending) {
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::uint32_t a, std::uint32_t b) { return less(keys[a], keys[b]); });
-    } else {
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::uint32_t a, std::uint32_t b) { return less(keys[b], keys[a]); });
+// Dense ranks of the keys keyAt(0..nCount-1) under less(a, b): sorts the keys once, each
+// beside its row (the keys themselves move, so comparisons read neighbouring memory), then
+// numbers the runs of equal keys.
+template <typename KeyAt, typename Less>
+std::vector<std::uint32_t> RanksByKeys(std::size_t nCount, KeyAt keyAt, Less less) {
+    using Key = decltype(keyAt(std::size_t(0)));
+    std::vector<std::pair<Key, std::uint32_t>> sorted;
+    sorted.reserve(nCount);
+    for (std::uint32_t nRow = 0; nRow < nCount; ++nRow) sorted.emplace_back(keyAt(nRow), nRow);
+    std::sort(sorted.begin(), sorted.end(),
+              [&](const auto& a, const auto& b) { return less(a.first, b.first); });
+    std::vector<std::uint32_t> ranks(nCount);
+    std::uint32_t nRank = 0;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (i > 0 && less(sorted[i - 1].first, sorted[i].first)) ++nRank;
+        ranks[sorted[i].second] = nRank;
     }
-    return order;
+    return ranks;
 }
 
 }  // namespace
@@ -120,63 +129,85 @@ std::optional<std::int64_t> ListTextToDateTime(const QString& strText) {
     return std::nullopt;
 }
 
-std::vector<std::uint32_t> ListSortOrder(const std::vector<QString>& texts, int nType,
-                                         bool bAscending) {
-    const std::size_t nCount = texts.size();
+std::vector<std::uint32_t> ListSortRanks(const CListTextColumn& texts, int nType) {
+    const std::size_t nCount = static_cast<std::size_t>(texts.Size());
+    const auto textAt = [&texts](std::size_t i) { return texts.Text(static_cast<int>(i)); };
     switch (nType) {
-        case kSortInteger: {
-            std::vector<std::int64_t> keys(nCount);
-            for (std::size_t i = 0; i < nCount; ++i) keys[i] = ListTextToInteger(texts[i]);
-            return OrderByKeys(keys, bAscending, std::less<>());
-        }
+        case kSortInteger:
+            return RanksByKeys(
+                nCount, [&](std::size_t i) { return ListTextToInteger(textAt(i)); }, std::less<>());
         case kSortText: {
-            // Folded texts, led by their first four code units packed into one number: most
+            // The folded texts in UTF-8 in one block, compared bytewise (the order of their
+            // characters), each led by its first sixteen bytes packed into two numbers: most
             // comparisons end there without reading the texts.
             struct TextKey {
-                std::uint64_t prefix = 0;
-                QString folded;
+                std::uint64_t head[2] = {0, 0};
+                std::size_t start = 0;
+                std::size_t length = 0;
             };
-            std::vector<TextKey> keys(nCount);
-            for (std::size_t i = 0; i < nCount; ++i) {
-                TextKey& key = keys[i];
-                key.folded = texts[i].toCaseFolded();
-                for (qsizetype n = 0; n < 4; ++n) {
-                    const std::uint64_t unit = n < key.folded.size() ? key.folded[n].unicode() : 0;
-                    key.prefix = (key.prefix << 16) | unit;
+            std::string folded;
+            std::size_t nBytes = 0;
+            for (std::size_t i = 0; i < nCount; ++i) nBytes += texts.Utf8(int(i)).size();
+            folded.reserve(nBytes);
+            const auto keyAt = [&](std::size_t i) {
+                const QByteArrayView text = texts.Utf8(static_cast<int>(i));
+                TextKey key;
+                key.start = folded.size();
+                if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0; })) {
+                    for (const char c : text) folded += (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+                } else {
+                    folded += QString::fromUtf8(text).toCaseFolded().toStdString();
                 }
-            }
-            return OrderByKeys(keys, bAscending, [](const TextKey& a, const TextKey& b) {
-                if (a.prefix != b.prefix) return a.prefix < b.prefix;
-                return a.folded < b.folded;
+                key.length = folded.size() - key.start;
+                for (std::size_t n = 0; n < 16; ++n) {
+                    const auto byte = n < key.length ? std::uint8_t(folded[key.start + n]) : 0U;
+                    key.head[n / 8] = (key.head[n / 8] << 8) | byte;
+                }
+                return key;
+            };
+            return RanksByKeys(nCount, keyAt, [&folded](const TextKey& a, const TextKey& b) {
+                if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+                if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+                const std::string_view all(folded);
+                return all.substr(a.start, a.length) < all.substr(b.start, b.length);
             });
         }
         case kSortDateTime: {
             // Parsing in the locale is slow: each distinct text is parsed once.
             QHash<QString, std::optional<std::int64_t>> parsed;
-            std::vector<std::optional<std::int64_t>> keys(nCount);
-            for (std::size_t i = 0; i < nCount; ++i) {
-                auto it = parsed.constFind(texts[i]);
-                if (it == parsed.constEnd()) {
-                    it = parsed.insert(texts[i], ListTextToDateTime(texts[i]));
-                }
-                keys[i] = *it;
-            }
+            const auto keyAt = [&](std::size_t i) {
+                const QString text = textAt(i);
+                auto it = parsed.constFind(text);
+                if (it == parsed.constEnd()) it = parsed.insert(text, ListTextToDateTime(text));
+                return *it;
+            };
             // An empty optional orders before every value.
-            return OrderByKeys(keys, bAscending, std::less<>());
+            return RanksByKeys(nCount, keyAt, std::less<>());
         }
-        case kSortDecimal: {
-            std::vector<double> keys(nCount);
-            for (std::size_t i = 0; i < nCount; ++i) keys[i] = ListTextToDecimal(texts[i]);
-            return OrderByKeys(keys, bAscending, [](double a, double b) {
-                if (std::isnan(a)) return !std::isnan(b);
-                if (std::isnan(b)) return false;
-                return a < b;
-            });
-        }
-        default: {
-            std::vector<std::uint32_t> order(nCount);
-            std::iota(order.begin(), order.end(), 0U);
-            return order;
-        }
+        case kSortDecimal:
+            return RanksByKeys(
+                nCount, [&](std::size_t i) { return ListTextToDecimal(textAt(i)); },
+                [](double a, double b) {
+                    if (std::isnan(a)) return !std::isnan(b);
+                    if (std::isnan(b)) return false;
+                    return a < b;
+                });
+        default:
+            return std::vector<std::uint32_t>(nCount, 0U);
     }
+}
+
+std::vector<std::uint32_t> ListOrderByRanks(const std::vector<std::uint32_t>& ranks,
+                                            bool bAscending) {
+    // A counting sort: one pass to count each rank, one to place the rows in their order.
+    const std::uint32_t nTop = ranks.empty() ? 0 : *std::max_element(ranks.begin(), ranks.end());
+    std::vector<std::uint32_t> next(std::size_t(nTop) + 2, 0U);
+    const auto bucket = [&](std::uint32_t nRank) { return bAscending ? nRank : nTop - nRank; };
+    for (const std::uint32_t nRank : ranks) ++next[bucket(nRank) + 1];
+    for (std::size_t b = 1; b < next.size(); ++b) next[b] += next[b - 1];
+    std::vector<std::uint32_t> order(ranks.size());
+    for (std::uint32_t nRow = 0; nRow < ranks.size(); ++nRow) {
+        order[next[bucket(ranks[nRow])]++] = nRow;
+    }
+    return order;
 }

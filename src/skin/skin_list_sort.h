@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+class CListTextColumn;
+
 // How the list control reads a cell's text for a typed sort.
 
 // The leading integer of the text as atol reads it: blanks, an optional sign, digits; 0 when
@@ -20,10 +22,13 @@ double ListTextToDecimal(const QString& strText);
 // ISO 8601), in milliseconds since the epoch; nothing when it is not one.
 std::optional<std::int64_t> ListTextToDateTime(const QString& strText);
 
-// The order of the row indices 0..texts.size()-1 that sorts texts by nType (2 integer,
-// 3 text without regard to case, 4 date and time, 5 decimal). The sort is stable: rows that
-// compare equal keep their order in both directions, and any other type keeps every row in
-// place. Texts that are no date sort before every date, unparsable numbers ("nan") before
-// every number.
-std::vector<std::uint32_t> ListSortOrder(const std::vector<QString>& texts, int nType,
-                                         bool bAscending);
+// Dense ranks of a column's texts by nType (2 integer, 3 text without regard to case, in the
+// order of the folded characters, 4 date and time, 5 decimal): equal texts get equal ranks, a
+// greater text a greater rank; any other type ranks every text 0. Texts that are no date rank
+// before every date, unparsable numbers ("nan") before every number.
+std::vector<std::uint32_t> ListSortRanks(const CListTextColumn& texts, int nType);
+
+// The stable order of the rows by their ranks: rows of equal rank keep their order in both
+// directions. Element i of the result is the row that goes to place i.
+std::vector<std::uint32_t> ListOrderByRanks(const std::vector<std::uint32_t>& ranks,
+                                            bool bAscending);

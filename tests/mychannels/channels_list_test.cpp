@@ -421,4 +421,156 @@ TEST_F(ChannelsListTest, ARightClickOnEmptySpaceOpensNothingAndKeepsTheSelection
     EXPECT_EQ(m_panel.GetSelectedStationSN(), "S2");
 }
 
+// After a removal, by a button or the menu, in each kind of list: no row is selected, the
+// details are empty, and the next press asks the user to choose a station.
+TEST_F(ChannelsListTest, AfterARemovalNothingIsSelectedAndTheNextActionAsksForAStation) {
+    struct Case {
+        const char* name;
+        int view;    // -1: a search result
+        int button;  // the view's remove button, 0 for the menu
+        int next;    // the button pressed next
+        const char* ask;
+    };
+    const Case cases[] = {
+        {"history, button", kViewHistory, kCmdRemoveHistory, kCmdRemoveHistory,
+         "Please select a station to remove from My History!"},
+        {"history, menu", kViewHistory, 0, kCmdAddFavourite,
+         "Please select a station to add to My Favorite!"},
+        {"favourites, button", kViewFavourites, kCmdRemoveFavourite, kCmdRemoveFavourite,
+         "Please select a station to remove from My Favorite!"},
+        {"favourites, menu", kViewFavourites, 0, kCmdRemoveFavourite,
+         "Please select a station to remove from My Favorite!"},
+        {"all channels, menu", kViewAllChannels, 0, kCmdAddFavourite,
+         "Please select a station to add to My Favorite!"},
+        {"search result, menu", -1, 0, kCmdAddFavourite,
+         "Please select a station to add to My Favorite!"},
+    };
+    const QStringList emptyDetails{
+        "Language: ", "Country: ", "Category: ", "Type: ", "Description: "};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* code : {"S1", "S2", "S3"}) {
+            Play(code, kYesterday);
+            Link(5, code);
+        }
+        if (c.view < 0) {
+            ASSERT_TRUE(m_panel.BuildStationList(
+                ListKind::CustomQuery, "select * from station where stationsn in ('S1','S2','S3')",
+                "Search Result"));
+            m_panel.ShowView(kViewAllChannels);
+        } else {
+            m_panel.ShowView(c.view);
+        }
+        // The first row goes: a row follows it, which must not become selected.
+        const QString code = m_panel.List()->GetItemText(0, kColStationSN);
+        QTest::mouseClick(m_panel.List()->viewport(), Qt::LeftButton, {}, RowCentre(code));
+        ASSERT_EQ(m_panel.GetSelectedStationSN(), code);
+        ASSERT_GT(m_panel.DetailLabel(0)->text().size(), emptyDetails[0].size());
+        if (c.button != 0) {
+            m_panel.Button(c.button)->click();
+        } else {
+            RightClick(m_panel, RowCentre(code), [](QMenu* menu) { Choose(menu, kMenuCmdRemove); });
+        }
+        ASSERT_EQ(RowOf(m_panel, code), -1);
+        ASSERT_GT(m_panel.List()->GetItemCount(), 0);
+        EXPECT_EQ(m_panel.GetSelectedStationSN(), QString());
+        EXPECT_EQ(m_panel.List()->GetSelectionMark(), -1);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(m_panel.DetailLabel(i)->text(), emptyDetails[i]);
+        m_prompt.Clear();
+        m_panel.Button(c.next)->click();
+        EXPECT_EQ(m_prompt.Texts(), QStringList{c.ask});
+        // The next case starts from the whole catalogue again.
+        m_catalogue.Execute("DELETE FROM History");
+        m_catalogue.Execute("DELETE FROM MyFavourLink");
+        m_catalogue.Execute("UPDATE Station SET IsDeleted=0 WHERE StationSN<>'S4'");
+        m_prompt.Clear();
+    }
+}
+
+TEST_F(ChannelsListTest, ArrowKeysShowTheDetailsAndEnterPlaysWithoutClosingOnEscape) {
+    QStringList played;
+    m_panel.SetPlayHandler([&](const QString& code) { played << code; });
+    m_main.setEnabled(false);
+    m_panel.ShowView(kViewAllChannels);
+    m_panel.ResetToAllChannels();
+    m_panel.List()->ColumnClicked(kColStationName);  // France Inter, Radio O'Brien, ...
+    m_panel.List()->setFocus();
+    QTest::keyClick(m_panel.List(), Qt::Key_Down);
+    ASSERT_EQ(m_panel.GetSelectedStationSN(), "S1");
+    EXPECT_EQ(m_panel.DetailLabel(0)->text(), "Language: French");
+    QTest::keyClick(m_panel.List(), Qt::Key_Down);
+    ASSERT_EQ(m_panel.GetSelectedStationSN(), "S2");
+    EXPECT_EQ(m_panel.DetailLabel(0)->text(), "Language: German");
+    EXPECT_EQ(m_panel.DetailLabel(4)->text(), "Description: Folk from the north");
+    QTest::keyClick(m_panel.List(), Qt::Key_Escape);
+    EXPECT_TRUE(m_panel.isVisible());
+    EXPECT_TRUE(played.isEmpty());
+    QTest::keyClick(m_panel.List(), Qt::Key_Return);
+    EXPECT_EQ(played, QStringList{"S2"});
+    EXPECT_FALSE(m_panel.isVisible());
+    EXPECT_TRUE(m_main.isEnabled());
+}
+
+// Bandwidth and Country are as wide as their heading and texts need (at least their usual
+// widths); Station Name takes the rest of the list's width, also when the panel grows.
+TEST_F(ChannelsListTest, ColumnsShowTheirTextsAndTheNameTakesTheRest) {
+    m_catalogue.Insert("Country", {{{"CountryID", 42},
+                                    {"CountryName",
+                                     "Saint Vincent and the "
+                                     "Grenadines"}}});
+    m_db.LoadLookupTables();
+    m_catalogue.Execute("UPDATE Station SET Bandwidth=1234567 WHERE StationSN='S2'");
+    m_panel.ShowView(kViewAllChannels);
+    m_panel.ResetToAllChannels();
+    CSkinListCtrl* list = m_panel.List();
+    const QFontMetrics cells(list->font());
+    const QFontMetrics heading(list->GetHeaderCtrl()->font());
+    const struct {
+        int column;
+        int least;
+        QString widest;
+    } fitted[] = {{kColBandwidth, 72, "1234567Kbps"},
+                  {kColCountry, 72, "Saint Vincent and the Grenadines"}};
+    for (const auto& f : fitted) {
+        const int width = list->GetColumnWidth(f.column);
+        EXPECT_GE(width, f.least);
+        EXPECT_GT(width, cells.horizontalAdvance(f.widest)) << f.column;
+        const QString title = list->GetListModel()->GetColumnHeading(f.column);
+        EXPECT_GT(width, heading.horizontalAdvance(title) + 14) << f.column;  // arrow room
+    }
+    const int others = list->GetColumnWidth(kColBandwidth) + list->GetColumnWidth(kColCountry);
+    const int before = list->GetColumnWidth(kColStationName);
+    EXPECT_EQ(before, std::max(120, list->viewport()->width() - others));
+    m_panel.resize(m_panel.width() + 300, m_panel.height());
+    EXPECT_GT(list->GetColumnWidth(kColStationName), before);
+    EXPECT_EQ(list->GetColumnWidth(kColStationName) + others, list->viewport()->width());
+}
+
+// At start-up the all-channels rows come in after the window is enabled; whoever needs them
+// first gets the whole list, never a part.
+TEST_F(ChannelsListTest, AListFilledLaterIsWholeWhenThePanelOpensOrASearchFindsNothing) {
+    m_panel.ResetToAllChannels(CChannelsListDlg::ListFill::Later);
+    EXPECT_TRUE(m_panel.IsListFillPending());
+    EXPECT_EQ(m_panel.List()->model()->rowCount(), 0);
+    m_panel.ShowView(kViewAllChannels);
+    EXPECT_FALSE(m_panel.IsListFillPending());
+    EXPECT_EQ(ListedCodes(m_panel), (std::set<QString>{"S1", "S2", "S3", "S5", "S6"}));
+    EXPECT_EQ(m_panel.List()->model()->rowCount(), 5);
+    EXPECT_EQ(m_panel.GetListKind(), ListKind::AllChannels);
+
+    m_panel.HidePanel();
+    m_panel.ResetToAllChannels(CChannelsListDlg::ListFill::Later);
+    EXPECT_FALSE(m_panel.BuildStationList(
+        ListKind::CustomQuery, "select * from station where stationsn='none'", "Search Result"));
+    EXPECT_EQ(ListedCodes(m_panel).size(), 5u);
+    EXPECT_EQ(m_panel.GetListKind(), ListKind::AllChannels);
+
+    // Left to itself it fills in while the event loop runs.
+    m_panel.ResetToAllChannels(CChannelsListDlg::ListFill::Later);
+    for (int i = 0; i < 100 && m_panel.IsListFillPending(); ++i) QApplication::processEvents();
+    EXPECT_FALSE(m_panel.IsListFillPending());
+    EXPECT_EQ(m_panel.List()->model()->rowCount(), 5);
+    EXPECT_EQ(m_prompt.Texts(), QStringList{"Not found matched records, please try again!"});
+}
+
 }  // namespace

@@ -214,4 +214,38 @@ TEST_F(ListSortTest, AppendItemsAddsWholeRowsInOneInsertion) {
     EXPECT_EQ(m_list.GetItemData(2), 0U);
 }
 
+TEST_F(ListSortTest, TextsKeepTheirCharactersAndRepeatedTextsStayApartWhenOneChanges) {
+    const QString long_name = QStringLiteral("Deutschlandfunk Nova – Das junge Programm");
+    AddRows({"Schön", "TÉLÉ Québec", "128Kbps", "128Kbps", long_name, "", "東京 FM 🎵"});
+    EXPECT_EQ(Column(1), (QStringList{"Schön", "TÉLÉ Québec", "128Kbps", "128Kbps", long_name, "",
+                                      "東京 FM 🎵"}));
+    m_list.SetItemText(2, 1, QStringLiteral("64Kbps"));
+    EXPECT_EQ(m_list.GetItemText(2, 1), QStringLiteral("64Kbps"));
+    EXPECT_EQ(m_list.GetItemText(3, 1), QStringLiteral("128Kbps"));
+    EXPECT_EQ(m_list.model()->index(6, 1).data().toString(), QStringLiteral("東京 FM 🎵"));
+}
+
+// Sorting again reuses the column's keys; they must follow every change of its texts.
+TEST_F(ListSortTest, SortKeysFollowEditsInsertionsAndRemovals) {
+    AddRows({"d", "b", "c", "a"});
+    m_list.SortByColumn(1, kSortText);
+    ASSERT_EQ(Column(1), (QStringList{"a", "b", "c", "d"}));
+    m_list.SetItemText(0, 1, QStringLiteral("z"));  // "a" becomes "z"
+    m_list.DeleteItem(1);                           // "b" goes
+    m_list.SortByColumn(1, kSortText);              // descending
+    EXPECT_EQ(Column(1), (QStringList{"z", "d", "c"}));
+    m_list.InsertItem(1, QStringLiteral("S9"));
+    m_list.SetItemText(1, 1, QStringLiteral("e"));
+    m_list.AppendItems({{"S8", "a"}});
+    m_list.SortByColumn(1, kSortText);  // ascending
+    EXPECT_EQ(Column(1), (QStringList{"a", "c", "d", "e", "z"}));
+    // Another comparison of the same column gets keys of its own.
+    m_list.DeleteAllItems();
+    AddRows({"10", "9", "100"});
+    m_list.SortByColumn(1, kSortText);  // descending
+    EXPECT_EQ(Column(1), (QStringList{"9", "100", "10"}));
+    m_list.SortByColumn(1, kSortInteger);  // ascending
+    EXPECT_EQ(Column(1), (QStringList{"9", "10", "100"}));
+}
+
 }  // namespace
