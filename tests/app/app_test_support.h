@@ -8,12 +8,15 @@
 #include <functional>
 
 #include "app/main_dlg.h"
+#include "mychannels/channels_list_dlg.h"
 #include "platform/machine_store.h"
 
 namespace app_test {
 
+// Started: the window enabled and the channels list, which fills in after it, complete.
 inline bool WaitForStart(const CMainDlg& window) {
-    return QTest::qWaitFor([&] { return window.IsStarted(); }, 20000);
+    return QTest::qWaitFor(
+        [&] { return window.IsStarted() && !window.ChannelsPanel()->IsListFillPending(); }, 20000);
 }
 
 // Writes the "ontop" setting into the test's machine store.
