@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 
 #include <mpv/client.h>
 
@@ -62,12 +63,17 @@ CMediaEngineOptions Headless() {
     return options;
 }
 
+// Sleeps until events come, as the bare client sleeps in mpv_wait_event: a busy loop here
+// would take a core from libmpv's own threads. The engine's news arrives as events; the
+// timer bounds each wait.
 bool WaitForPlaying(CWMPViewer& host) {
     QElapsedTimer clock;
     clock.start();
+    QTimer tick;
+    tick.start(1);
     while (host.GetPlayState() != 3) {
         if (clock.elapsed() > 10000) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 1);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
