@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "bmp_writer.h"
+#include "mychannels/mychannels_texts.h"
+#include "skin/skin_captions.h"
 #include "skin/skin_resource_ids.h"
 #include "skin_art.h"
 #include "skin_pieces.h"
@@ -57,14 +59,16 @@ struct CaptionSet {
 
 void AddMainColumn() {
     const CaptionSet sets[] = {
-        {kBmpBrowseNormal, kBmpBrowseHover, kBmpBrowsePressed, Glyph::Browse, "Browse", 80},
-        {kBmpSearchNormal, kBmpSearchHover, kBmpSearchPressed, Glyph::Search, "Search", 80},
+        {kBmpBrowseNormal, kBmpBrowseHover, kBmpBrowsePressed, Glyph::Browse, kCaptionBrowse, 80},
+        {kBmpSearchNormal, kBmpSearchHover, kBmpSearchPressed, Glyph::Search, kCaptionSearch, 80},
         {kBmpFavouritesNormal, kBmpFavouritesHover, kBmpFavouritesPressed, Glyph::Star,
-         "Favourites", 80},
-        {kBmpHistoryNormal, kBmpHistoryHover, kBmpHistoryPressed, Glyph::Clock, "History", 80},
-        {kBmpChannelsNormal, kBmpChannelsHover, kBmpChannelsPressed, Glyph::List, "Channels", 80},
-        {kBmpUpdateNormal, kBmpUpdateHover, kBmpUpdatePressed, Glyph::Update, "Update", 80},
-        {kBmpHelpNormal, kBmpHelpHover, kBmpHelpPressed, Glyph::Help, "Help", 79},
+         kCaptionFavourites, 80},
+        {kBmpHistoryNormal, kBmpHistoryHover, kBmpHistoryPressed, Glyph::Clock, kCaptionHistory,
+         80},
+        {kBmpChannelsNormal, kBmpChannelsHover, kBmpChannelsPressed, Glyph::List, kCaptionChannels,
+         80},
+        {kBmpUpdateNormal, kBmpUpdateHover, kBmpUpdatePressed, Glyph::Update, kCaptionUpdate, 80},
+        {kBmpHelpNormal, kBmpHelpHover, kBmpHelpPressed, Glyph::Help, kCaptionHelp, 79},
     };
     for (const CaptionSet& set : sets) {
         const QSize size(set.width, 18);
@@ -125,17 +129,18 @@ void AddTransport() {
 void AddDialogButtons() {
     const CaptionSet search[] = {
         {kBmpSearchButtonNormal, kBmpSearchButtonHover, kBmpSearchButtonPressed, Glyph::Search,
-         "Search", 61},
-        {kBmpCloseButtonNormal, kBmpCloseButtonHover, kBmpCloseButtonPressed, Glyph::Close, "Close",
-         61},
+         kCaptionSearch, 61},
+        {kBmpCloseButtonNormal, kBmpCloseButtonHover, kBmpCloseButtonPressed, Glyph::Close,
+         kCaptionClose, 61},
     };
+    // The panel's buttons read as their tooltips do.
     const CaptionSet panel[] = {
         {kBmpAddFavouriteNormal, kBmpAddFavouriteHover, kBmpAddFavouritePressed, Glyph::StarAdd,
-         "Add favourite", 120},
+         kButtonAddFavourite, 120},
         {kBmpRemoveFavouriteNormal, kBmpRemoveFavouriteHover, kBmpRemoveFavouritePressed,
-         Glyph::StarRemove, "Remove favourite", 120},
+         Glyph::StarRemove, kButtonRemoveFavourite, 120},
         {kBmpRemoveHistoryNormal, kBmpRemoveHistoryHover, kBmpRemoveHistoryPressed,
-         Glyph::ClockRemove, "Remove history", 120},
+         Glyph::ClockRemove, kButtonRemoveHistory, 120},
     };
     for (const CaptionSet& set : search) {
         const std::pair<int, State> states[] = {
