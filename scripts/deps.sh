@@ -4,6 +4,7 @@ ZENTAVO_PACKAGES=(
     xvfb xauth cmake ninja-build pkg-config g++ libgtest-dev libgmock-dev libbenchmark-dev
     rtsp-server-perl
     dbus-daemon appstream desktop-file-utils
+    openbox xdotool x11-utils imagemagick
 )
 
 zentavo_install_deps() {
