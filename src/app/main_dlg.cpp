@@ -133,6 +133,8 @@ void CMainDlg::BuildPanels() {
     connect(m_pTransport, &CTransportBarDlg::StatusText, this, &CMainDlg::SetStatusText);
     m_pPlayerScreen->move(105, 46);
     m_pPlayerScreen->show();
+    m_pPlayerScreen->setAccessibleName(QString::fromLatin1(kPlayerScreenName));
+    m_pTransport->setAccessibleName(QString::fromLatin1(kTransportBarName));
     m_pOpener = std::make_unique<CMediaOpener>(*m_pTransport, m_prompt, this);
     BuildQuickBrowse();
     m_pChannels = std::make_unique<CChannelsListDlg>(*m_pCatalogue, m_prompt, this);

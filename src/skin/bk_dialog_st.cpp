@@ -1,13 +1,32 @@
 #include "skin/bk_dialog_st.h"
 
+#include <QAccessibleWidget>
 #include <QImage>
 #include <QPainter>
 #include <QResizeEvent>
 
 #include "skin/skin_bitmap.h"
 
+namespace {
+
+// A skinned panel inside a window is a plain group for screen readers, not a dialog.
+QAccessibleInterface* PanelAccessible(const QString& className, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (className != QLatin1String("CBkDialogST") || widget == nullptr || widget->isWindow())
+        return nullptr;
+    return new QAccessibleWidget(widget, QAccessible::Grouping);
+}
+
+}  // namespace
+
 CBkDialogST::CBkDialogST(int templateId, QWidget* parent)
-    : QDialog(parent), m_nTemplateId(templateId) {}
+    : QDialog(parent), m_nTemplateId(templateId) {
+    static const bool kFactoryInstalled = [] {
+        QAccessible::installFactory(&PanelAccessible);
+        return true;
+    }();
+    Q_UNUSED(kFactoryInstalled);
+}
 
 void CBkDialogST::SetBackgroundPlacement(Placement placement) {
     m_placement = placement;

@@ -156,6 +156,16 @@ TEST_F(MainWindowTest, ControlsAreNamedAsTheyReadForScreenReaders) {
     EXPECT_EQ(volume->text(QAccessible::Name), "Volume");
     ASSERT_NE(volume->valueInterface(), nullptr);
     EXPECT_EQ(volume->valueInterface()->currentValue().toInt(), 50);
+    // The panels inside the window are named groups, not dialogs of their own.
+    const std::pair<QWidget*, const char*> panels[] = {
+        {window.PlayerScreen(), "Player screen"}, {window.TransportBar(), "Playback controls"}};
+    for (const auto& [panel, name] : panels) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(panel);
+        ASSERT_NE(face, nullptr) << name;
+        EXPECT_EQ(face->role(), QAccessible::Grouping) << name;
+        EXPECT_EQ(face->text(QAccessible::Name), name);
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Dialog);
 }
 
 TEST_F(MainWindowTest, EscapeAndEnterEndTheProgramsDialog) {
