@@ -104,6 +104,9 @@ TEST(CSkinableDialog, ApplySkinSizesTheWindowToTheShape) {
     const QImage bitmap = ResourceImage(kBmpSplash);
     EXPECT_EQ(shown.pixel(98, 24), bitmap.pixel(98, 24));
     EXPECT_EQ(shown.pixel(60, 30), bitmap.pixel(60, 30));
+    // The key colour is never painted, so it cannot show where a mask only limits input.
+    EXPECT_EQ(bitmap.pixel(0, 0), kSkinKeyColour.rgb());
+    EXPECT_NE(shown.pixel(0, 0), kSkinKeyColour.rgb());
 }
 
 TEST(CSkinableDialog, MissingSkinLeavesTheWindowAsItWas) {
