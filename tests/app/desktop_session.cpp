@@ -93,7 +93,8 @@ bool CDesktopSession::PrepareProgramFolder(const QString& catalogue) {
                                  QFileDevice::ExeOwner);
 }
 
-bool CDesktopSession::StartProgram(const QString& catalogue) {
+bool CDesktopSession::StartProgram(const QString& catalogue,
+                                   const QList<QPair<QString, QString>>& extra) {
     if (!PrepareProgramFolder(catalogue)) {
         m_error = QStringLiteral("cannot prepare the program's folder");
         return false;
@@ -105,6 +106,7 @@ bool CDesktopSession::StartProgram(const QString& catalogue) {
     // No session bus, and a vendor site on 127.0.0.1 that refuses connections.
     environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_dir.filePath("no-bus"));
     environment.insert("ZENTAVO_VENDOR_URL", "http://127.0.0.1:9");
+    for (const auto& [name, value] : extra) environment.insert(name, value);
     m_program = std::make_unique<QProcess>();
     m_program->setProcessEnvironment(environment);
     m_program->setProcessChannelMode(QProcess::MergedChannels);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
+#include <QPair>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -23,9 +25,10 @@ public:
 
     // Starts the X server and the window manager; false (with Error()) when either fails.
     bool Start();
-    // Starts the program with `catalogue` as the catalogue beside it; true once its main
-    // window is on screen and enabled (the catalogue loaded).
-    bool StartProgram(const QString& catalogue);
+    // Starts the program with `catalogue` as the catalogue beside it and these variables
+    // added to its environment; true once its main window is on screen and the splash gone.
+    bool StartProgram(const QString& catalogue,
+                      const QList<QPair<QString, QString>>& environment = {});
     const QString& Error() const { return m_error; }
 
     // The id of the first visible window whose title matches the regular expression, waiting

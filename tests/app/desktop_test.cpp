@@ -23,10 +23,12 @@ QString WindowIdText(qulonglong window) {
 
 class DesktopTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Launch({}); }
+    void Launch(const QList<QPair<QString, QString>>& environment) {
         catalogue.FillSample();
         ASSERT_TRUE(session.Start()) << session.Error().toStdString();
-        ASSERT_TRUE(session.StartProgram(catalogue.Path())) << session.Error().toStdString();
+        ASSERT_TRUE(session.StartProgram(catalogue.Path(), environment))
+            << session.Error().toStdString();
         main = session.MainWindow();
         ASSERT_TRUE(session.Do({"windowactivate", "--sync", QString::number(main)}));
     }
@@ -166,6 +168,33 @@ TEST_F(DesktopTest, AMaximisedWindowContinuesItsPictureAndItsControlBar) {
     const int barRow = shot.height() - 17;
     EXPECT_EQ(shot.pixelColor(shot.width() - 20, barRow), shot.pixelColor(105 + 299, barRow));
     EXPECT_NE(shot.pixelColor(shot.width() - 20, barRow), shot.pixelColor(50, barRow));
+}
+
+class DesktopAtTwiceTheScaleTest : public DesktopTest {
+protected:
+    void SetUp() override { Launch({{"QT_SCALE_FACTOR", "2"}}); }
+};
+
+// At scale 2 a button shows the skin's drawing at twice the size, pixel for pixel, not its
+// small drawing blown up.
+TEST_F(DesktopAtTwiceTheScaleTest, ButtonsShowTheirDrawingAtTwiceTheSize) {
+    const QImage shot = session.Shot(main).convertToFormat(QImage::Format_RGB32);
+    const QImage sharp = QImage(QStringLiteral(ZENTAVO_SKIN_BITMAPS "/235@2x.bmp"))
+                             .convertToFormat(QImage::Format_RGB32);  // Browse
+    ASSERT_EQ(sharp.size(), QSize(160, 36));
+    ASSERT_GE(shot.width(), 2 * 500);
+    const QPoint origin(2 * 11, 2 * 46);  // the button's place, in device pixels
+    int opaque = 0;
+    int same = 0;
+    for (int y = 0; y < sharp.height(); ++y) {
+        for (int x = 0; x < sharp.width(); ++x) {
+            if (sharp.pixel(x, y) == qRgb(255, 0, 255)) continue;
+            ++opaque;
+            same += shot.pixel(origin + QPoint(x, y)) == sharp.pixel(x, y) ? 1 : 0;
+        }
+    }
+    ASSERT_GT(opaque, 3000);
+    EXPECT_GT(same, opaque * 9 / 10) << same << " of " << opaque;
 }
 
 }  // namespace

@@ -36,6 +36,14 @@ void AddBmp24(int id, std::function<QImage()> draw) {
                          [draw](const QString& path) { return WriteBmp24(draw(), path); }});
 }
 
+// A bitmap drawn twice: at its own size and at twice the size, under Qt's "@2x" name, for
+// screens of two (or one and a half) device pixels per pixel.
+void AddBmp24Sharp(int id, std::function<QImage(qreal)> draw) {
+    AddBmp24(id, [draw] { return draw(1); });
+    g_outputs.push_back({QStringLiteral("bitmaps/%1@2x.bmp").arg(id),
+                         [draw](const QString& path) { return WriteBmp24(draw(2), path); }});
+}
+
 void AddBmp8(int id, std::function<QImage()> draw) {
     g_outputs.push_back({QStringLiteral("bitmaps/%1.bmp").arg(id),
                          [draw](const QString& path) { return WriteBmp8(draw(), path); }});
@@ -76,9 +84,9 @@ void AddMainColumn() {
         const std::pair<int, State> states[] = {
             {set.normal, State::Normal}, {set.hover, State::Hover}, {set.pressed, State::Pressed}};
         for (auto [id, state] : states) {
-            AddBmp24(id, [=] {
+            AddBmp24Sharp(id, [=](qreal scale) {
                 return art::CaptionButton(size, 9, state, set.glyph, caption, 10, true,
-                                          kBehindColumn);
+                                          kBehindColumn, scale);
             });
         }
     }
@@ -118,9 +126,9 @@ void AddTransport() {
                                                 {set.disabled, State::Disabled}};
         for (auto [id, state] : states) {
             if (id == 0) continue;
-            AddBmp24(id, [=] {
+            AddBmp24Sharp(id, [=](qreal scale) {
                 return art::GlyphButton(set.size, set.radius, state, set.glyph, set.glyphSize,
-                                        kBehindBar);
+                                        kBehindBar, scale);
             });
         }
     }
@@ -146,9 +154,10 @@ void AddDialogButtons() {
         const std::pair<int, State> states[] = {
             {set.normal, State::Normal}, {set.hover, State::Hover}, {set.pressed, State::Pressed}};
         for (auto [id, state] : states) {
-            AddBmp24(id, [=] {
+            AddBmp24Sharp(id, [=](qreal scale) {
                 return art::CaptionButton(QSize(set.width, 14), 7, state, set.glyph,
-                                          QString::fromLatin1(set.caption), 9, true, kBehindColumn);
+                                          QString::fromLatin1(set.caption), 9, true, kBehindColumn,
+                                          scale);
             });
         }
     }
@@ -156,9 +165,10 @@ void AddDialogButtons() {
         const std::pair<int, State> states[] = {
             {set.normal, State::Normal}, {set.hover, State::Hover}, {set.pressed, State::Pressed}};
         for (auto [id, state] : states) {
-            AddBmp24(id, [=] {
+            AddBmp24Sharp(id, [=](qreal scale) {
                 return art::CaptionButton(QSize(set.width, 28), 7, state, set.glyph,
-                                          QString::fromLatin1(set.caption), 10, true, kBehindPanel);
+                                          QString::fromLatin1(set.caption), 10, true, kBehindPanel,
+                                          scale);
             });
         }
     }
@@ -169,7 +179,7 @@ void AddPieces() {
     AddBmp24(kBmpPlayerBackground, art::PlayerBackground);
     AddBmp24(kBmpTransportBar, art::TransportBar);
     AddBmp24(kBmpPlayerScreen, art::PlayerScreen);
-    AddBmp24(kBmpSplash, art::Splash);
+    AddBmp24Sharp(kBmpSplash, art::Splash);
     AddBmp24(kBmpSliderLeft, [] { return art::SliderChannel(true); });
     AddBmp24(kBmpSliderRight, [] { return art::SliderChannel(false); });
     AddBmp8(kBmpSliderThumb, art::SliderThumb);
