@@ -166,6 +166,14 @@ bool CDesktopSession::Do(const QStringList& arguments) {
     return ok;
 }
 
+bool CDesktopSession::Activate(qulonglong window) {
+    return PollUntil(
+        [&] {
+            return Do({"windowactivate", "--sync", QString::number(window)});
+        },
+        5000);
+}
+
 bool CDesktopSession::Keys(const QStringList& keys) {
     for (const QString& key : keys)
         if (!Do({"key", "--delay", "60", key})) return false;

@@ -40,6 +40,9 @@ public:
 
     // xdotool with these arguments (key, mousemove, click, type, ...); true when it worked.
     bool Do(const QStringList& arguments);
+    // Brings the window to the front with the keyboard focus, retrying while the window
+    // manager is busy with a window that just went.
+    bool Activate(qulonglong window);
     // Presses keys ("Tab", "Return", "alt+h") one after the other in the focused window.
     bool Keys(const QStringList& keys);
     // Clicks with the left button at a point of the window's client area.

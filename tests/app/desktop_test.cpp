@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(session.StartProgram(catalogue.Path(), environment))
             << session.Error().toStdString();
         main = session.MainWindow();
-        ASSERT_TRUE(session.Do({"windowactivate", "--sync", QString::number(main)}));
+        ASSERT_TRUE(session.Activate(main));
     }
 
     bool Gone(const QString& title) {
@@ -56,12 +56,12 @@ TEST_F(DesktopTest, EnterPressesTheFocusedButtonAndEscapeEndsTheProgram) {
     const qulonglong panel = session.WaitForWindow("^Channels List$");
     ASSERT_NE(panel, 0u) << "Enter pressed Channels";
     EXPECT_FALSE(session.WaitForExit(300));
-    ASSERT_TRUE(session.Do({"windowactivate", "--sync", QString::number(panel)}));
+    ASSERT_TRUE(session.Activate(panel));
     ASSERT_TRUE(session.Keys({"alt+F4"}));  // the panel's close box
     ASSERT_TRUE(Gone("^Channels List$"));
 
     // Escape in the main window still ends the program.
-    ASSERT_TRUE(session.Do({"windowactivate", "--sync", QString::number(main)}));
+    ASSERT_TRUE(session.Activate(main));
     ASSERT_TRUE(session.Keys({"Escape"}));
     ASSERT_TRUE(session.WaitForExit());
     EXPECT_EQ(session.ExitCode(), 0);
@@ -86,7 +86,7 @@ TEST_F(DesktopTest, TheWelcomeLinksFollowTheButtonsInTheTabOrderAndMenusOpenWith
     ASSERT_TRUE(Gone("^About Zentavo$"));
 
     // F10 opens File; its last item is Exit.
-    ASSERT_TRUE(session.Do({"windowactivate", "--sync", QString::number(main)}));
+    ASSERT_TRUE(session.Activate(main));
     ASSERT_TRUE(session.Keys({"F10", "Up", "Return"}));
     ASSERT_TRUE(session.WaitForExit());
     EXPECT_EQ(session.ExitCode(), 0);
@@ -111,7 +111,7 @@ TEST_F(DesktopTest, PanelsStayAboveTheMainWindowAndMessagesAppearWhereTheUserLoo
     ASSERT_TRUE(session.ClickAt(main, {600, 300}));
     const QList<qulonglong> stacking = session.Stacking();
     EXPECT_GT(stacking.indexOf(panel), stacking.indexOf(main));
-    ASSERT_TRUE(session.Do({"windowactivate", "--sync", QString::number(panel)}));
+    ASSERT_TRUE(session.Activate(panel));
     ASSERT_TRUE(session.Keys({"alt+F4"}));
     ASSERT_TRUE(Gone("^Channels List$"));
 
@@ -119,7 +119,7 @@ TEST_F(DesktopTest, PanelsStayAboveTheMainWindowAndMessagesAppearWhereTheUserLoo
     ASSERT_TRUE(session.ClickAt(main, kSearchButton));
     const qulonglong search = session.WaitForWindow("^Search Channels$");
     ASSERT_NE(search, 0u);
-    ASSERT_TRUE(session.Do({"windowactivate", "--sync", QString::number(search)}));
+    ASSERT_TRUE(session.Activate(search));
     ASSERT_TRUE(session.Do({"type", "--delay", "30", "no such station"}));
     ASSERT_TRUE(session.ClickAt(search, kSimpleSearchButton));
     qulonglong box = 0;
@@ -143,7 +143,7 @@ TEST_F(DesktopTest, PanelsStayAboveTheMainWindowAndMessagesAppearWhereTheUserLoo
     const QString actions = session.Property(box, "_NET_WM_ALLOWED_ACTIONS");
     EXPECT_FALSE(actions.contains("MAXIMIZE")) << actions.toStdString();
     ASSERT_TRUE(session.Keys({"Return"}));
-    ASSERT_TRUE(session.Do({"windowactivate", "--sync", QString::number(search)}));
+    ASSERT_TRUE(session.Activate(search));
     ASSERT_TRUE(session.Keys({"Escape"}));
     ASSERT_TRUE(Gone("^Search Channels$"));
 }
