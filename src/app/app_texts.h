@@ -14,6 +14,9 @@ inline constexpr int kStartupDelayMs = 200;  // the deferred start-up, once
 
 // Texts of the main window and of opening files and addresses.
 inline constexpr char kTitleText[] = " Zentavo ";
+// What screen readers call the two panels of the window.
+inline constexpr char kPlayerScreenName[] = "Player screen";
+inline constexpr char kTransportBarName[] = "Playback controls";
 inline constexpr char kMsgUnsupportedMedia[] = "Unsupported media type!";
 inline constexpr char kMsgEnterValidAddress[] = "Please enter a valid address for playing!";
 

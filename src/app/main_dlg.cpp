@@ -1,8 +1,12 @@
 #include "app/main_dlg.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QWindow>
+
+#include <algorithm>
 
 #include "app/app_texts.h"
 #include "app/main_commands.h"
@@ -26,6 +30,7 @@
 #include "settings/player_repair.h"
 #include "skin/skin_bitmap.h"
 #include "skin/skin_button.h"
+#include "skin/skin_captions.h"
 #include "skin/skin_resource_ids.h"
 #include "skin/text_label.h"
 #include "update/live_update.h"
@@ -42,24 +47,28 @@ struct LeftButton {
     int normal, hover, pressed, disabled;
     const char* tip;
     const char* text;
+    const char* caption;  // the word on the bitmap: the button's accessible name
     int y;
 };
 
 constexpr LeftButton kLeftButtons[] = {
     {kCmdBrowse, kBmpBrowseNormal, kBmpBrowseHover, kBmpBrowsePressed, kBmpBrowseNormal,
-     "Click to browse a channel to watch", "Click to browse a channel to watch", 46},
+     "Click to browse a channel to watch", "Click to browse a channel to watch", kCaptionBrowse,
+     46},
     {kCmdSearch, kBmpSearchNormal, kBmpSearchHover, kBmpSearchPressed, kBmpSearchNormal,
-     "Click to search a channel to watch", "Click to search a channel to watch", 89},
+     "Click to search a channel to watch", "Click to search a channel to watch", kCaptionSearch,
+     89},
     {kCmdFavourites, kBmpFavouritesNormal, kBmpFavouritesHover, kBmpFavouritesPressed,
-     kBmpFavouritesNormal, "Favorite Channels", "Favorite Channels", 132},
+     kBmpFavouritesNormal, "Favorite Channels", "Favorite Channels", kCaptionFavourites, 132},
     {kCmdHistory, kBmpHistoryNormal, kBmpHistoryHover, kBmpHistoryPressed, kBmpHistoryNormal,
-     "Channels watched before", "Channels watched before", 175},
+     "Channels watched before", "Channels watched before", kCaptionHistory, 175},
     {kCmdAllChannels, kBmpChannelsNormal, kBmpChannelsHover, kBmpChannelsPressed,
      kBmpChannelsNormal, "Click to select a channel to watch", "click to select a channel to watch",
-     218},
+     kCaptionChannels, 218},
     {kCmdLiveUpdate, kBmpUpdateNormal, kBmpUpdateHover, kBmpUpdatePressed, kBmpUpdateNormal,
-     "Live update", "Live update", 261},
-    {kCmdHelp, kBmpHelpNormal, kBmpHelpHover, kBmpHelpPressed, kBmpHelpNormal, "Help", "Help", 304},
+     "Live update", "Live update", kCaptionUpdate, 261},
+    {kCmdHelp, kBmpHelpNormal, kBmpHelpHover, kBmpHelpPressed, kBmpHelpNormal, "Help", "Help",
+     kCaptionHelp, 304},
 };
 
 }  // namespace
@@ -77,6 +86,8 @@ CMainDlg::CMainDlg(CUserPrompt& prompt, CLauncher& launcher, const QString& cata
     setWindowIcon(LoadSkinIcon(kIconApp));
     setWindowTitle(kAppName);
     resize(kInitialSize);
+    // A larger window continues the picture's body; its header strip is not repeated.
+    SetBackgroundPlacement(Placement::ExtendEdges);
     SetBackgroundBitmap(kBmpMainBackground);
     m_pSettings->Load();
     BuildPanels();
@@ -118,14 +129,20 @@ void CMainDlg::BuildPanels() {
     m_pPlayerScreen = new CPlayerScreenDlg(*m_pSettings, m_prompt, this);
     m_pTransport =
         new CTransportBarDlg(*m_pPlayerScreen, *m_pCatalogue, *m_pRepair, m_prompt, this);
+    m_pTransport->SetBackgroundPlacement(Placement::ExtendEdges);
     m_pTransport->setGeometry(146, height() - 35, 300, 35);
     m_pTransport->show();
     connect(m_pTransport, &CTransportBarDlg::StatusText, this, &CMainDlg::SetStatusText);
     m_pPlayerScreen->move(105, 46);
     m_pPlayerScreen->show();
+    m_pPlayerScreen->setAccessibleName(QString::fromLatin1(kPlayerScreenName));
+    m_pTransport->setAccessibleName(QString::fromLatin1(kTransportBarName));
     m_pOpener = std::make_unique<CMediaOpener>(*m_pTransport, m_prompt, this);
     BuildQuickBrowse();
     m_pChannels = std::make_unique<CChannelsListDlg>(*m_pCatalogue, m_prompt, this);
+    // It stands in for a modal dialog of this window: no task-bar entry of its own.
+    m_pChannels->setWindowFlag(Qt::Dialog);
+    m_pChannels->SetBackgroundPlacement(Placement::ExtendEdges);
     m_pChannels->SetPlayHandler(
         [this](const QString& stationSN) { m_pTransport->PlayStation(stationSN); });
     m_pTransport->SetSelectionSource([this] { return m_pChannels->GetSelectedStationSN(); });
@@ -156,6 +173,7 @@ void CMainDlg::AddLeftButtons() {
                                  QColor::fromRgb(kKeyColour), this, entry.commandId);
         button->move(kButtonX, entry.y);
         button->SetButtonTip(entry.tip, true);
+        button->setAccessibleName(QString::fromLatin1(entry.caption));
         connect(button, &CSkinButton::Command, this, &CMainDlg::OnCommand);
         m_buttons.push_back(button);
     }
@@ -177,6 +195,13 @@ CSkinButton* CMainDlg::Button(int commandId) const {
         if (button->CommandId() == commandId) return button;
     }
     return nullptr;
+}
+
+int CMainDlg::Run() {
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::exit);
+    show();
+    return loop.exec(QEventLoop::DialogExec);
 }
 
 void CMainDlg::showEvent(QShowEvent* event) {
@@ -202,6 +227,9 @@ void CMainDlg::OnStartupTimer() {
         m_bSplashClosed = true;
     }
     setEnabled(true);
+    // Disabling took the focus away; it starts on the first button, as a dialog's does.
+    if (focusWidget() == nullptr && !m_buttons.empty())
+        m_buttons.front()->setFocus(Qt::ActiveWindowFocusReason);
     PlaceWindowOnTop(this, m_pSettings->GetOnTop());
     m_bStarted = true;
     Q_EMIT StartupFinished();
@@ -279,8 +307,16 @@ void CMainDlg::RunSearch() {
 
 // The panel works like a modal dialog: this window stays disabled until it hides.
 void CMainDlg::ShowChannels(int view) {
+    KeepAbove(*m_pChannels);
     m_pChannels->ShowView(view);
     setEnabled(false);
+}
+
+// The window manager keeps the panel above this window (a click here does not bury it behind
+// a disabled window), though it is not a Qt child, which this window's disabling would reach.
+void CMainDlg::KeepAbove(QWidget& panel) {
+    panel.winId();  // makes its native window
+    panel.windowHandle()->setTransientParent(windowHandle());
 }
 
 void CMainDlg::CheckForUpdate() {
@@ -312,9 +348,12 @@ void CMainDlg::resizeEvent(QResizeEvent* event) {
     LayoutPanels();
 }
 
+// The transport bar runs under the whole player screen: its controls keep their places at its
+// left end and its picture continues to the right, so no bar is left alone in the corner.
 void CMainDlg::LayoutPanels() {
     if (m_pPlayerScreen) m_pPlayerScreen->setGeometry(105, 46, width() - 115, height() - 86);
-    if (m_pTransport) m_pTransport->setGeometry(105, height() - 35, 300, 35);
+    if (m_pTransport)
+        m_pTransport->setGeometry(105, height() - 35, std::max(300, width() - 115), 35);
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {

@@ -42,6 +42,11 @@ public:
              QWidget* parent = nullptr);
     ~CMainDlg() override;
 
+    // Shows the window and runs its loop until it ends (close box, Exit, Enter or Escape);
+    // returns the result it ended with. The window is not modal: nothing else of the program
+    // is blocked by it, and the desktop does not mark it so.
+    int Run();
+
     // What to play (and whether to take a screenshot) once the start-up is done.
     void SetLaunchRequest(const LaunchRequest& request) { m_launch = request; }
 
@@ -91,6 +96,7 @@ private:
     void OnCommand(int commandId);
     void RunSearch();
     void ShowChannels(int view);
+    void KeepAbove(QWidget& panel);
     void LayoutPanels();
     void PlaceSplash();
     void RunLaunchRequest();

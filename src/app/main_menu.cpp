@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 
 #include <vector>
 
@@ -22,6 +23,9 @@ constexpr int kSubMenuEnd = -2;
 
 constexpr char kFileTitle[] = "File";
 constexpr char kHelpTitle[] = "Help";
+// The menu bar's titles carry mnemonics: Alt+F and Alt+H open them.
+constexpr char kFileBarTitle[] = "&File";
+constexpr char kHelpBarTitle[] = "&Help";
 
 // The File menu; the window menu and the pop-up differ only in three texts.
 std::vector<MenuItem> FileItems(const char* realDownload, const char* wmpDownload,
@@ -83,9 +87,9 @@ CMainMenu::CMainMenu(QWidget& window, QWidget& helpAnchor)
       m_pHelpPopup(new QMenu(QString::fromLatin1(kHelpTitle), &window)) {
     // Menu resource 225 as built; the start-up adjustment removes three of its File items.
     AddItems(
-        m_pBar->addMenu(QString::fromLatin1(kFileTitle)),
+        m_pBar->addMenu(QString::fromLatin1(kFileBarTitle)),
         FileItems("Down free Real Player", "Download free Windows Media Player", "Always On Top"));
-    AddItems(m_pBar->addMenu(QString::fromLatin1(kHelpTitle)), HelpItems("About"));
+    AddItems(m_pBar->addMenu(QString::fromLatin1(kHelpBarTitle)), HelpItems("About"));
     // The pop-ups, resources 180 and 181.
     AddItems(m_pFilePopup,
              FileItems("Download Real Player", "Download Windows Media Player", "Always on top"));
@@ -94,6 +98,11 @@ CMainMenu::CMainMenu(QWidget& window, QWidget& helpAnchor)
     ConnectCommands(m_pBar->actions());
     ConnectCommands(m_pFilePopup->actions());
     ConnectCommands(m_pHelpPopup->actions());
+
+    // F10 opens the menu bar's first menu, as on the desktops.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), &window);
+    connect(f10, &QShortcut::activated, this,
+            [this] { m_pBar->setActiveAction(m_pBar->actions().value(0)); });
 
     FitToWindow();
     m_pBar->show();

@@ -8,10 +8,10 @@ class QMenu;
 class QMenuBar;
 class QWidget;
 
-// The main window's menus: the window menu bar (File and Help) along its top edge, and the
-// File and Help pop-ups. A right-click (or the context-menu key) on the window body opens the
-// File pop-up, one on the title label the Help pop-up. Every command, from whichever menu,
-// arrives as Command(id).
+// The main window's menus: the window menu bar (File and Help) along its top edge, opened also
+// by F10, Alt+F and Alt+H, and the File and Help pop-ups. A right-click (or the context-menu key)
+// on the window body opens the File pop-up, one on the title label the Help pop-up. Every command,
+// from whichever menu, arrives as Command(id).
 class CMainMenu final : public QObject {
     Q_OBJECT
 

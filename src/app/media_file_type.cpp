@@ -6,6 +6,23 @@ QString MediaNameFromPath(const QString& path) {
     return path.mid(start, dot >= start ? dot - start : -1);
 }
 
+namespace {
+
+// "Real Media files(*.rm;*.ram)" gives "Real Media files"; a label without such a tail stays.
+QString LabelWithoutPatterns(const QString& label) {
+    const qsizetype open = label.lastIndexOf(QLatin1Char('('));
+    if (open <= 0 || !label.endsWith(QLatin1Char(')')) ||
+        !label.mid(open).contains(QLatin1Char('*')))
+        return label;
+    return label.left(open).trimmed();
+}
+
+QString DialogPattern(const QString& pattern) {
+    return pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern;
+}
+
+}  // namespace
+
 QStringList FileDialogFilters(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList entries;
@@ -14,10 +31,10 @@ QStringList FileDialogFilters(const QString& filter) {
         if (label.isEmpty()) break;  // the closing "||"
         QStringList patterns;
         for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            patterns << pattern.trimmed();
+            patterns << DialogPattern(pattern.trimmed());
         patterns.removeDuplicates();
-        entries << label + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
-                       QLatin1Char(')');
+        entries << LabelWithoutPatterns(label) + QStringLiteral(" (") +
+                       patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return entries;
 }

@@ -26,6 +26,7 @@ constexpr char kUsage[] =
 
 CPlayerApp::CPlayerApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(kAppName);
+    setDesktopFileName(QString::fromLatin1(kDesktopFileName));
     std::setlocale(LC_NUMERIC, "C");  // the media engine needs C number formats
 }
 
@@ -50,6 +51,6 @@ int CPlayerApp::InitInstance() {
     CMainWindowMediaTarget mediaTarget(mainWindow, prompt);
     CMprisService mediaControl(mediaTarget, QDBusConnection::sessionBus());
     mediaControl.Register();  // without a session bus the program runs as before
-    mainWindow.exec();
+    mainWindow.Run();
     return mainWindow.ScreenshotFailed() ? 1 : 0;
 }

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-// The application: parses the command line, shows the main window modally and ends with it.
+// The application: parses the command line, runs the main window and ends with it.
 class CPlayerApp : public QApplication {
     Q_OBJECT
 

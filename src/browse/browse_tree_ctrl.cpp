@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "browse/browse_texts.h"
 #include "browse/quick_browse_dlg.h"
@@ -11,6 +12,12 @@ namespace {
 
 // Room the view leaves around an item's text.
 constexpr int kLabelMargin = 6;
+// The expand box's side.
+constexpr int kBoxSize = 9;
+
+bool HasSiblingBelow(const QModelIndex& index) {
+    return index.row() + 1 < index.model()->rowCount(index.parent());
+}
 
 }  // namespace
 
@@ -85,4 +92,33 @@ void CBrowseTreeCtrl::RunItemMenu(const QModelIndex& item, const QPoint& globalP
     } else if (chosen == add) {
         m_dialog.AddToFavourites(stationSN);
     }
+}
+
+// The branch area holds one column of indentation per level: the item's own column gets the
+// half lines to its siblings, the line to its text and the expand box; each ancestor's column
+// gets a through line while that ancestor has siblings below it.
+void CBrowseTreeCtrl::drawBranches(QPainter* painter, const QRect& rect,
+                                   const QModelIndex& index) const {
+    const int indent = indentation();
+    const QBrush dots(palette().color(QPalette::Dark), Qt::Dense4Pattern);
+    QRect column(rect.right() + 1 - indent, rect.top(), indent, rect.height());
+    const int midX = column.left() + indent / 2;
+    const int midY = column.top() + column.height() / 2;
+    painter->fillRect(midX, midY, column.right() - midX + 1, 1, dots);
+    if (index.row() > 0 || index.parent().isValid())
+        painter->fillRect(midX, column.top(), 1, midY - column.top(), dots);
+    if (HasSiblingBelow(index)) painter->fillRect(midX, midY, 1, column.bottom() - midY + 1, dots);
+    for (QModelIndex ancestor = index.parent(); ancestor.isValid(); ancestor = ancestor.parent()) {
+        column.translate(-indent, 0);
+        if (HasSiblingBelow(ancestor))
+            painter->fillRect(column.left() + indent / 2, column.top(), 1, column.height(), dots);
+    }
+    if (!model()->hasChildren(index)) return;
+    const QRect box(midX - kBoxSize / 2, midY - kBoxSize / 2, kBoxSize, kBoxSize);
+    painter->fillRect(box, palette().color(QPalette::Base));
+    painter->setPen(palette().color(QPalette::Dark));
+    painter->drawRect(box.adjusted(0, 0, -1, -1));
+    painter->setPen(palette().color(QPalette::Text));
+    painter->drawLine(box.left() + 2, midY, box.right() - 2, midY);
+    if (!isExpanded(index)) painter->drawLine(midX, box.top() + 2, midX, box.bottom() - 2);
 }

@@ -10,6 +10,7 @@
 #include "catalogue/sql_text.h"
 #include "platform/user_prompt.h"
 #include "skin/skin_button.h"
+#include "skin/skin_captions.h"
 #include "skin/skin_resource_ids.h"
 #include "skin/wait_cursor.h"
 
@@ -89,6 +90,10 @@ void CSearchChannelsDlg::CreateControls() {
     for (CSkinButton* button : {m_pSimple, m_pAdvanced, m_pClose}) {
         connect(button, &CSkinButton::Command, this, &CSearchChannelsDlg::OnCommand);
     }
+    // Named as they read; the tooltips are the descriptions.
+    m_pSimple->setAccessibleName(QString::fromLatin1(kCaptionSearch));
+    m_pAdvanced->setAccessibleName(QString::fromLatin1(kCaptionSearch));
+    m_pClose->setAccessibleName(QString::fromLatin1(kCaptionClose));
 }
 
 CSkinButton* CSearchChannelsDlg::Button(int commandId) const {

@@ -1,5 +1,6 @@
 #include "platform/user_prompt.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -47,7 +48,27 @@ bool SameBox(const PromptRequest& a, const PromptRequest& b) {
     return a.title == b.title && a.text == b.text && a.icon == b.icon && a.buttons == b.buttons;
 }
 
+bool IsUsable(const QWidget* window) {
+    return window != nullptr && window->isVisible() && window->isEnabled() &&
+           !window->isMinimized();
+}
+
 }  // namespace
+
+// The box goes over the window the user is working in: a modal dialog on screen (the search
+// dialog while the hidden list reports an empty result), else the owner's window when it is
+// on screen and enabled, else the active window. A box over a hidden or disabled window would
+// appear where nobody looks, or be disabled with it.
+QWidget* PromptParentFor(QWidget* owner) {
+    if (QWidget* modal = QApplication::activeModalWidget(); IsUsable(modal)) return modal;
+    if (owner != nullptr && IsUsable(owner->window())) return owner->window();
+    if (QWidget* active = QApplication::activeWindow(); IsUsable(active)) return active;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (IsUsable(window) && window->windowType() != Qt::ToolTip &&
+            window->windowType() != Qt::Popup)
+            return window;
+    return owner;
+}
 
 PromptAnswer CMessageBoxPrompt::Show(QWidget* owner, const PromptRequest& request) {
     LogToStandardError(request);
@@ -57,7 +78,8 @@ PromptAnswer CMessageBoxPrompt::Show(QWidget* owner, const PromptRequest& reques
     // The open box will be answered; a repeated question counts as declined.
     if (alreadyOpen) return question ? PromptAnswer::No : PromptAnswer::Ok;
     QMessageBox box(ToQtIcon(request.icon), request.title, request.text,
-                    question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, owner);
+                    question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
+                    PromptParentFor(owner));
     box.setTextFormat(Qt::PlainText);  // station names and typed text are shown as they are
     m_open.push_back(request);
     const int result = box.exec();

@@ -34,6 +34,9 @@ public:
     bool AskYesNo(QWidget* owner, const QString& text, PromptIcon icon = PromptIcon::Question);
 };
 
+// The window a message box for `owner` is placed over: the one the user is working in.
+QWidget* PromptParentFor(QWidget* owner);
+
 // The real service: modal QMessageBoxes, each also written as one line to standard error.
 // A box is not opened again while the same box is still open (a box's event loop lets the
 // events that asked for it arrive again): the repeat is only written to standard error.

@@ -9,6 +9,7 @@
 #include "settings/player_repair.h"
 #include "skin/hand_cursor.h"
 #include "skin/skin_button.h"
+#include "skin/skin_captions.h"
 #include "skin/skin_resource_ids.h"
 #include "skin/skin_slider.h"
 #include "skin/text_label.h"
@@ -82,6 +83,18 @@ void CTransportBarDlg::CreateControls() {
     m_pVolumeLabel = new CTextLabel(QString::number(m_nVolume), this);
     m_pVolumeLabel->setGeometry(108, 11, 28, 14);
     m_pVolumeLabel->Attach();
+    NameControls();
+}
+
+// What the signs mean, for screen readers; the tooltips are the descriptions.
+void CTransportBarDlg::NameControls() {
+    const std::pair<CSkinButton*, const char*> names[] = {{m_pPlay, kCaptionPlay},
+                                                          {m_pPause, kCaptionPause},
+                                                          {m_pStop, kCaptionStop},
+                                                          {m_pSound, kCaptionSound},
+                                                          {m_pMute, kCaptionMute}};
+    for (const auto& [button, name] : names) button->setAccessibleName(QString::fromLatin1(name));
+    m_pSlider->setAccessibleName(QString::fromLatin1(kCaptionVolume));
 }
 
 CSkinButton* CTransportBarDlg::AddButton(int commandId, const QString& text, const QString& tip,

@@ -92,6 +92,7 @@ protected:
 
 private:
     void CreateControls();
+    void NameControls();
     CSkinButton* AddButton(int commandId, const QString& text, const QString& tip, int normal,
                            int hover, int pressed, int disabled, QPoint position);
     void ApplyLook(int look);

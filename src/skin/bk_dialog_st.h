@@ -10,7 +10,16 @@ class CBkDialogST : public QDialog {
     Q_OBJECT
 
 public:
+    // How the bitmap covers a client area larger than itself.
+    enum class Placement {
+        Tile,         // repeated across and down
+        ExtendEdges,  // drawn once; its last column continues to the right, its last row down
+    };
+
     explicit CBkDialogST(int templateId, QWidget* parent = nullptr);
+
+    // A picture with a header strip or a single control well is not repeated but extended.
+    void SetBackgroundPlacement(Placement placement);
 
     int TemplateId() const { return m_nTemplateId; }
 
@@ -27,6 +36,9 @@ public:
     // bitmap repeated from (0, 0) across and down, clipped at the right and bottom edges.
     static QPixmap ComposeTiledBackground(const QPixmap& tile, const QSize& client,
                                           const QColor& fill);
+    // The bitmap once at (0, 0), its last column stretched across the rest of the width and
+    // its last row down the rest of the height.
+    static QPixmap ComposeExtendedBackground(const QPixmap& picture, const QSize& client);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,6 +48,7 @@ private:
     void FreeBackground();
 
     int m_nTemplateId;
+    Placement m_placement = Placement::Tile;
     QPixmap m_background;
     int m_nBitmapWidth = 0;
     int m_nBitmapHeight = 0;

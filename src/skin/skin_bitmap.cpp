@@ -2,10 +2,12 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -43,13 +45,44 @@ std::optional<QByteArray> ReadSkinBitmapResource(int bitmapId) {
     return file.readAll();
 }
 
+namespace {
+
+// On a screen of more than one device pixel per pixel the drawing at twice the size, when the
+// skin has one (Qt's "@2x" name), is what is drawn: edges and words stay sharp. The image, its
+// size and the shape cut from it stay the bitmap's own.
+void UseSharpDrawing(SkinBitmap& skin, int bitmapId) {
+    if (qGuiApp == nullptr || qGuiApp->devicePixelRatio() <= 1.0) return;
+    QFile file(QStringLiteral(":/bitmaps/%1@2x.bmp").arg(bitmapId));
+    if (!file.open(QIODevice::ReadOnly)) return;
+    QImage sharp = DecodeBmp(file.readAll()).convertToFormat(QImage::Format_ARGB32);
+    if (sharp.size() != skin.image.size() * 2) return;
+    // The shape is cut at the bitmap's own pixels; the finer key-colour pixels at its edge
+    // become see-through instead of showing.
+    auto near = [](int a, int b, int tolerance) { return std::abs(a - b) <= tolerance; };
+    for (int y = 0; y < sharp.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(sharp.scanLine(y));
+        for (int x = 0; x < sharp.width(); ++x) {
+            if (near(qRed(line[x]), kSkinKeyColour.red(), kSkinKeyTolerance.red()) &&
+                near(qGreen(line[x]), kSkinKeyColour.green(), kSkinKeyTolerance.green()) &&
+                near(qBlue(line[x]), kSkinKeyColour.blue(), kSkinKeyTolerance.blue()))
+                line[x] = qRgba(0, 0, 0, 0);
+        }
+    }
+    sharp.setDevicePixelRatio(2);
+    skin.pixmap = QPixmap::fromImage(sharp);
+}
+
+}  // namespace
+
 bool LoadSkinBitmap(SkinBitmap& skin, int bitmapId) {
     const std::optional<QByteArray> bytes = ReadSkinBitmapResource(bitmapId);
     if (!bytes) {
         skin.Clear();
         return false;
     }
-    return LoadSkinBitmapFromData(skin, *bytes);
+    if (!LoadSkinBitmapFromData(skin, *bytes)) return false;
+    UseSharpDrawing(skin, bitmapId);
+    return true;
 }
 
 bool LoadSkinBitmapFromData(SkinBitmap& skin, const QByteArray& bytes) {
@@ -93,7 +126,10 @@ bool LoadSkinBitmapFromData(SkinBitmap& skin, const QByteArray& bytes) {
 
 void DrawSkinBitmap(QPainter& painter, const SkinBitmap& skin, const QPoint& at) {
     if (!skin.paletteMade || skin.pixmap.isNull()) return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);  // even at 1.5 device pixels
     painter.drawPixmap(at, skin.pixmap);
+    painter.restore();
 }
 
 std::optional<QCursor> LoadSkinCursor(int cursorId) {

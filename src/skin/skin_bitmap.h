@@ -21,7 +21,8 @@ inline const QColor kSkinKeyTolerance{8, 8, 8};
 // colour table and its size as the file's header gives it.
 struct SkinBitmap {
     QImage image;         // as decoded; empty until loaded
-    QPixmap pixmap;       // the same pixels, ready to draw
+    QPixmap pixmap;       // ready to draw: the same pixels, or its "@2x" drawing on a
+                          // high-density screen
     QList<QRgb> palette;  // the colour table (empty for true-colour bitmaps)
     bool paletteMade = false;
     int width = 0;  // from the information header

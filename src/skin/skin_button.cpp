@@ -1,6 +1,7 @@
 #include "skin/skin_button.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -81,6 +82,18 @@ void CSkinButton::paintEvent(QPaintEvent*) {
         painter.drawRect(m_region.boundingRect().adjusted(3, 3, -4, -4));
     }
     m_bFirstPaint = false;
+}
+
+// A focused push button takes Enter as a press, as Space; the window's own Enter (its
+// default action) is for when no button has the focus.
+void CSkinButton::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QAbstractButton::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat()) animateClick();
 }
 
 void CSkinButton::focusInEvent(QFocusEvent* event) {

@@ -13,8 +13,8 @@ inline constexpr unsigned kSkinButtonTabStop = 0x2;
 
 // A push button drawn from four skin bitmaps (normal, hover, pressed, disabled) and shaped by
 // its normal bitmap's key colour: the pointer lights it and clicks it only over opaque pixels.
-// A click (mouse released over the button, or Space) emits Command with the command id; a
-// double click gives two commands.
+// A click (mouse released over the button, Space, or Enter while it has the focus) emits
+// Command with the command id; a double click gives two commands.
 class CSkinButton : public QAbstractButton {
     Q_OBJECT
 
@@ -50,6 +50,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 

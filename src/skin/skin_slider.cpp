@@ -142,7 +142,22 @@ void CSkinSlider::paintEvent(QPaintEvent*) {
         m_left.DrawArea(painter, QRect(0, 0, width(), split));
         m_right.DrawArea(painter, QRect(0, split, width(), height() - split));
     }
+    if (hasFocus()) {  // the keyboard's Page Up, Page Down, Home and End move it now
+        painter.setPen(QPen(QColor(0x5a, 0xb0, 0xff), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
     PlaceThumb();
+}
+
+void CSkinSlider::focusInEvent(QFocusEvent* event) {
+    QSlider::focusInEvent(event);
+    update();
+}
+
+void CSkinSlider::focusOutEvent(QFocusEvent* event) {
+    QSlider::focusOutEvent(event);
+    update();
 }
 
 void CSkinSlider::wheelEvent(QWheelEvent* event) {

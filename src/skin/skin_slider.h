@@ -10,7 +10,8 @@ class CSkinThumb;
 
 // A track bar drawn from bitmaps: the channel left of the thumb from one image, the part right
 // of it from another, and the thumb as a small image window that lights up under the pointer.
-// A tooltip shows the position as "50%". The mouse wheel does not move it.
+// A tooltip shows the position as "50%". The mouse wheel does not move it. A dotted frame
+// shows that it has the keyboard focus.
 class CSkinSlider : public QSlider {
     Q_OBJECT
 
@@ -45,6 +46,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void Init();

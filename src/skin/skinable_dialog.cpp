@@ -1,5 +1,6 @@
 #include "skin/skinable_dialog.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -18,6 +19,9 @@ bool CSkinableDialog::ApplySkin(int bitmapId, const QColor& key) {
     const QRect box = m_region.boundingRect();
     resize(box.width(), box.height());
     setMask(m_region);
+    // On Wayland a mask only limits input: the cut-out pixels must be see-through instead.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        setAttribute(Qt::WA_TranslucentBackground);
     m_bSkinned = true;
     update();
     return true;
@@ -29,6 +33,7 @@ void CSkinableDialog::paintEvent(QPaintEvent* event) {
         return;
     }
     QPainter painter(this);
+    if (m_bSkinned) painter.setClipRegion(m_region);  // the key colour is never drawn
     DrawSkinBitmap(painter, m_skin, QPoint(0, 0));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -212,6 +213,8 @@ CTextLabel& CTextLabel::UseLinkMode(bool link, bool notify) {
     m_bLink = link;
     m_bNotify = notify;
     m_bNotifyStyle = link || notify;
+    // A link is reached with Tab and followed with Enter or Space, as a click follows it.
+    setFocusPolicy(m_bNotifyStyle ? Qt::TabFocus : Qt::NoFocus);
     Redraw();
     return *this;
 }
@@ -298,6 +301,7 @@ void CTextLabel::paintEvent(QPaintEvent*) {
         QPainter painter(this);
         PaintContent(painter, area);
         drawFrame(&painter);
+        PaintFocusRing(painter, area);
         return;
     }
     // Opaque: composed off screen, then copied in one transfer.
@@ -316,9 +320,22 @@ void CTextLabel::paintEvent(QPaintEvent*) {
         }
         PaintContent(painter, area);
         drawFrame(&painter);
+        PaintFocusRing(painter, area);
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, buffer);
+}
+
+// A dotted ring around the text of a link that has the keyboard focus.
+void CTextLabel::PaintFocusRing(QPainter& painter, const QRect& area) {
+    if (!hasFocus() || !m_bNotifyStyle) return;
+    painter.save();
+    painter.setFont(m_font);
+    const QRect box = painter.boundingRect(area, TextFlags(), text()).adjusted(-2, 0, 1, -1);
+    painter.setPen(QPen(m_crText, 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box.intersected(rect().adjusted(0, 0, -1, -1)));
+    painter.restore();
 }
 
 void CTextLabel::PaintContent(QPainter& painter, const QRect& area) {
@@ -400,7 +417,31 @@ void CTextLabel::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     const bool clicked = m_bPressedInside && rect().contains(event->position().toPoint());
     m_bPressedInside = false;
-    if (!clicked) return;
+    if (clicked) Follow();
+}
+
+void CTextLabel::keyPressEvent(QKeyEvent* event) {
+    const bool press = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                       event->key() == Qt::Key_Space;
+    if (!m_bNotifyStyle || !press || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat()) Follow();
+}
+
+void CTextLabel::focusInEvent(QFocusEvent* event) {
+    QLabel::focusInEvent(event);
+    update();
+}
+
+void CTextLabel::focusOutEvent(QFocusEvent* event) {
+    QLabel::focusOutEvent(event);
+    update();
+}
+
+void CTextLabel::Follow() {
     if (m_bNotify) {
         Q_EMIT Notify(m_nControlId, kLabelNotifyCode);
         return;

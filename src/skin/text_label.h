@@ -117,8 +117,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // A click on a link: notify the parent, or open the text's address.
+    void Follow();
+    void PaintFocusRing(QPainter& painter, const QRect& area);
     void Init();
     void MakeFont();
     void Redraw();

@@ -6,6 +6,7 @@
 
 #include "platform/user_prompt.h"
 #include "settings/app_settings.h"
+#include "skin/wait_cursor.h"
 #include "update/update_texts.h"
 
 namespace {
@@ -50,14 +51,21 @@ int CLiveUpdate::LeadingNumber(const QString& text) {
 }
 
 void CLiveUpdate::CheckForUpdate(QWidget* owner) {
-    if (m_bChecking) return;
+    if (m_bChecking) {
+        m_prompt.Tell(owner, QString::fromLatin1(kMsgCheckRunning));
+        return;
+    }
     if (!m_isConnected()) {
         m_prompt.Tell(owner, QString::fromLatin1(kMsgNoInternet));
         return;
     }
     m_bChecking = true;
     bool cancelled = false;
-    const QString failure = LoadFromUrl(CAppSettings::VendorPageUrl(kUpdateFilePath), &cancelled);
+    QString failure;
+    {
+        const CWaitCursor busy(Qt::BusyCursor);  // the window works on meanwhile
+        failure = LoadFromUrl(CAppSettings::VendorPageUrl(kUpdateFilePath), &cancelled);
+    }
     m_bChecking = false;
     if (cancelled) return;
     if (!failure.isEmpty()) {

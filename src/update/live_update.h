@@ -19,8 +19,8 @@ public:
     // online at all.
     CLiveUpdate(CAppSettings& settings, CUserPrompt& prompt, std::function<bool()> isConnected);
 
-    // The whole check, with its messages. The window stays responsive while the file is read;
-    // a second call during a check does nothing.
+    // The whole check, with its messages. The window stays responsive while the file is read,
+    // under the busy cursor; a second call during a check says that one is under way.
     void CheckForUpdate(QWidget* owner);
     // Ends a check under way without a message (the window is closing).
     void Cancel() { m_reader.Cancel(); }

@@ -30,6 +30,8 @@ inline constexpr int kDefaultUpdateTimeoutMs = 15000;
 inline constexpr char kMsgNoInternet[] =
     "Failed to connect to Internet. Please check your Internet connection and then try again!";
 inline constexpr char kMsgUpToDate[] = "Zentavo is up to date!";
+inline constexpr char kMsgCheckRunning[] =
+    "Zentavo is already checking for updates. Please wait for its answer.";
 inline constexpr char kMsgNewerVersionPrefix[] = "A newer version ";
 inline constexpr char kMsgNewerVersionSuffix[] = " is available, do you wish to download it now?";
 

@@ -1,7 +1,8 @@
 // The main window's menus and their commands, each chosen through its menu item, with the
-// window running in exec() as the program runs it.
+// window running in Run() as the program runs it.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFileDialog>
@@ -47,6 +48,24 @@ QString Describe(const QList<QAction*>& actions) {
     return parts.join(", ");
 }
 
+// The files the open dialog lists in its folder, once it lists `count` of them (or after 5 s).
+QStringList ListedFiles(QFileDialog& dialog, int count) {
+    auto* view = dialog.findChild<QAbstractItemView*>("listView");
+    if (view == nullptr) return {"no list view"};
+    QStringList names;
+    (void)QTest::qWaitFor(
+        [&] {
+            names.clear();
+            const QModelIndex folder = view->rootIndex();
+            for (int row = 0; row < view->model()->rowCount(folder); ++row)
+                names << view->model()->index(row, 0, folder).data().toString();
+            return names.size() == count;
+        },
+        5000);
+    names.sort();
+    return names;
+}
+
 class MainMenuTest : public testing::Test {
 protected:
     MainMenuTest() { catalogue.FillSample(); }
@@ -70,7 +89,7 @@ protected:
                 window->done(42);
             });
         });
-        const int result = window->exec();
+        const int result = window->Run();
         return stillRunning && result == 42;
     }
     void MakeWindow() { window = std::make_unique<CMainDlg>(prompt, launcher, catalogue.Path()); }
@@ -84,9 +103,9 @@ protected:
 TEST_F(MainMenuTest, WindowMenuLosesOpenAndOptionsWhileThePopupsKeepEveryCommand) {
     MakeWindow();
     EXPECT_EQ(Describe(Menu().WindowMenu()->actions()),
-              "File[Free Software Required[Down free Real Player, Download free Windows Media "
+              "&File[Free Software Required[Down free Real Player, Download free Windows Media "
               "Player], -, Live Update, Always On Top, -, Exit], "
-              "Help[Zentavo Help, Visit Program Website, -, About]");
+              "&Help[Zentavo Help, Visit Program Website, -, About]");
     EXPECT_EQ(Describe(Menu().FilePopup()->actions()),
               "Open..., Open URL..., Free Software Required[Download Real Player, Download "
               "Windows Media Player], -, Live Update, Options, Always on top, -, Exit");
@@ -164,7 +183,7 @@ TEST_F(MainMenuTest, ExitEndsTheLoopAsTheCloseBoxDoes) {
         ran = true;
         Choose(kCmdExit, true);
     });
-    EXPECT_EQ(window->exec(), QDialog::Rejected);
+    EXPECT_EQ(window->Run(), QDialog::Rejected);
     EXPECT_TRUE(ran);
     EXPECT_FALSE(window->isVisible());
 }
@@ -249,25 +268,31 @@ TEST_F(MainMenuTest, OpenOffersEveryMediaTypeAndRefusesAnExtensionInCapitals) {
     QTemporaryDir dir;
     const QString song = dir.path() + "/Song.WMA";
     QFile(song).open(QIODevice::WriteOnly);
+    QFile(dir.path() + "/README").open(QIODevice::WriteOnly);
     MakeWindow();
     QStringList filters;
     QString selected;
+    QStringList listedByMedia, listedByAll;
     WhenModal<QFileDialog>([&](QFileDialog* dialog) {
         filters = dialog->nameFilters();
         selected = dialog->selectedNameFilter();
-        dialog->selectFile(song);
+        dialog->selectFile(song);  // before the file name field takes the focus
+        listedByMedia = ListedFiles(*dialog, 1);
+        dialog->selectNameFilter(filters.value(3));
+        listedByAll = ListedFiles(*dialog, 2);
         static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides its accept()
     });
     Choose(kCmdOpenFile, true);
     const QStringList expected = {
         "Media files (all types) (*.asf *.wmv *.wma *.rm *.ram *.ra *.avi *.smi *.smil *.mp3 "
         "*.wav *.mp2 *.mpa)",
-        "Windows Media file(*.asf;*.wmv;*.wma) (*.asf *.wmv *.wma)",
-        "Real Media files(*.rm;*.ram;*.ra;*.avi;*.smi;*.smil) (*.rm *.ram *.ra *.avi *.smi "
-        "*.smil)",
-        "All Files (*.*) (*.*)"};
+        "Windows Media file (*.asf *.wmv *.wma)",
+        "Real Media files (*.rm *.ram *.ra *.avi *.smi *.smil)", "All Files (*)"};
     EXPECT_EQ(filters, expected);
     EXPECT_EQ(selected, expected[0]);
+    EXPECT_EQ(listedByMedia, QStringList{"Song.WMA"}) << "README is no media file";
+    EXPECT_EQ(listedByAll, QStringList({"README", "Song.WMA"}))
+        << "all files, with or without a dot";
     EXPECT_EQ(prompt.Texts(), QStringList{"Unsupported media type!"});
     EXPECT_TRUE(window->TransportBar()->State().m_bIdle);
 }

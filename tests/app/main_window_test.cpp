@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -12,12 +13,12 @@
 #include "app/main_dlg.h"
 #include "app/main_menu.h"
 #include "app/splash_dlg.h"
+#include "app_test_support.h"
 #include "browse/browse_tree_driver.h"
 #include "browse/quick_browse_dlg.h"
 #include "browse/search_channels_dlg.h"
 #include "mychannels/channels_list_ctrl.h"
 #include "mychannels/channels_list_dlg.h"
-#include "app_test_support.h"
 #include "platform/launcher.h"
 #include "platform/machine_store.h"
 #include "platform/user_prompt.h"
@@ -25,6 +26,7 @@
 #include "playback/player_screen_dlg.h"
 #include "playback/transport_bar_dlg.h"
 #include "skin/skin_button.h"
+#include "skin/skin_slider.h"
 #include "skin/text_label.h"
 #include "support/catalogue_fixture.h"
 #include "support/test_environment.h"
@@ -56,7 +58,7 @@ TEST_F(MainWindowTest, MissingCatalogueIsReportedAndTheWindowStillWorks) {
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
-// The program runs the window through exec(): placing it on top must not end that loop.
+// The program runs the window through Run(): placing it on top must not end that loop.
 TEST_F(MainWindowTest, OnTopSettingTakesEffectAtTheFirstTickOnlyAndTheWindowRunsOn) {
     StoreOnTop(1);
     CMainDlg window(prompt, launcher, catalogue.Path());
@@ -73,7 +75,7 @@ TEST_F(MainWindowTest, OnTopSettingTakesEffectAtTheFirstTickOnlyAndTheWindowRuns
             window.done(42);
         });
     });
-    EXPECT_EQ(window.exec(), 42);
+    EXPECT_EQ(window.Run(), 42);
     EXPECT_FALSE(onTopBeforeStart);
     EXPECT_TRUE(onTopAfterStart);
     EXPECT_TRUE(stillRunning);
@@ -84,7 +86,7 @@ TEST_F(MainWindowTest, ResizingKeepsTheBarAtTheBottomAndTheScreenBesideTheButton
     CMainDlg window(prompt, launcher, catalogue.Path());
     window.show();
     window.resize(700, 500);
-    EXPECT_EQ(window.TransportBar()->geometry(), QRect(105, 465, 300, 35));
+    EXPECT_EQ(window.TransportBar()->geometry(), QRect(105, 465, 585, 35)) << "under the screen";
     EXPECT_EQ(window.PlayerScreen()->geometry(), QRect(105, 46, 585, 414));
 }
 
@@ -118,6 +120,52 @@ TEST_F(MainWindowTest, LeftButtonsCarryTheirTextsAndHelpOpensTheFaq) {
     window.Button(kCmdHelp)->click();
     ASSERT_EQ(launcher.Targets().size(), 1u);
     EXPECT_TRUE(launcher.Targets()[0].toString().endsWith("/kvo/kvo_faq.html"));
+}
+
+// What a screen reader says: the words on the buttons, the tooltips as descriptions, and the
+// volume with its value.
+TEST_F(MainWindowTest, ControlsAreNamedAsTheyReadForScreenReaders) {
+    CMainDlg window(prompt, launcher, catalogue.Path());
+    const std::pair<CSkinButton*, const char*> buttons[] = {
+        {window.Button(kCmdBrowse), "Browse"},
+        {window.Button(kCmdSearch), "Search"},
+        {window.Button(kCmdFavourites), "Favourites"},
+        {window.Button(kCmdHistory), "History"},
+        {window.Button(kCmdAllChannels), "Channels"},
+        {window.Button(kCmdLiveUpdate), "Update"},
+        {window.Button(kCmdHelp), "Help"},
+        {window.TransportBar()->Button(kCmdPlay), "Play"},
+        {window.TransportBar()->Button(kCmdPause), "Pause"},
+        {window.TransportBar()->Button(kCmdStop), "Stop"},
+        {window.TransportBar()->Button(kCmdMute), "Mute"},
+        {window.TransportBar()->Button(kCmdSound), "Sound"},
+    };
+    for (const auto& [button, name] : buttons) {
+        ASSERT_NE(button, nullptr) << name;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(face, nullptr) << name;
+        EXPECT_EQ(face->role(), QAccessible::Button) << name;
+        EXPECT_EQ(face->text(QAccessible::Name), name);
+        EXPECT_EQ(face->text(QAccessible::Description), button->toolTip()) << name;
+        EXPECT_FALSE(button->toolTip().isEmpty()) << name;
+    }
+    QAccessibleInterface* volume =
+        QAccessible::queryAccessibleInterface(window.TransportBar()->VolumeSlider());
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->role(), QAccessible::Slider);
+    EXPECT_EQ(volume->text(QAccessible::Name), "Volume");
+    ASSERT_NE(volume->valueInterface(), nullptr);
+    EXPECT_EQ(volume->valueInterface()->currentValue().toInt(), 50);
+    // The panels inside the window are named groups, not dialogs of their own.
+    const std::pair<QWidget*, const char*> panels[] = {
+        {window.PlayerScreen(), "Player screen"}, {window.TransportBar(), "Playback controls"}};
+    for (const auto& [panel, name] : panels) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(panel);
+        ASSERT_NE(face, nullptr) << name;
+        EXPECT_EQ(face->role(), QAccessible::Grouping) << name;
+        EXPECT_EQ(face->text(QAccessible::Name), name);
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Dialog);
 }
 
 TEST_F(MainWindowTest, EscapeAndEnterEndTheProgramsDialog) {

@@ -69,6 +69,42 @@ TEST_F(QuickBrowseTest, OpensCentredOnTheMainWindowWithPlayDisabled) {
     EXPECT_EQ(dialog.DetailTexts().type, "Channel Type");
 }
 
+// The share of the pixels of a vertical run that are drawn in `colour`.
+double ShareOf(const QImage& image, QRgb colour, int x, int top, int bottom) {
+    int hits = 0;
+    for (int y = top; y <= bottom; ++y) hits += image.pixel(x, y) == colour ? 1 : 0;
+    return double(hits) / (bottom - top + 1);
+}
+
+TEST_F(QuickBrowseTest, TheTreeDrawsLinesAtTheRootAndBetweenItemsWithExpandBoxes) {
+    const QModelIndex byCountry = ItemAt(Tree(), {"By Country"});
+    const QModelIndex byGenre = ItemAt(Tree(), {"By Genre"});
+    const QModelIndex france = France();  // expands "By Country"
+    const QModelIndex germany = ItemAt(Tree(), {"By Country", "Germany"});
+    Tree().collapse(germany);
+    const QImage image = Tree().viewport()->grab().toImage();
+    const QRgb dots = Tree().palette().color(QPalette::Dark).rgb();
+    const int indent = Tree().indentation();
+    // The middle of each level's column, and of each row.
+    const int rootX = Tree().visualRect(byCountry).left() - indent + indent / 2;
+    const int countryX = rootX + indent;
+
+    auto mid = [&](const QModelIndex& item) {
+        const QRect row = Tree().visualRect(item);
+        return row.top() + row.height() / 2;
+    };
+    // The root line runs from "By Country" past its open branch down to "By Genre"; the
+    // country nodes hang on a line of their own, one level in.
+    EXPECT_GT(ShareOf(image, dots, rootX, mid(byCountry) + 6, mid(byGenre) - 6), 0.4);
+    EXPECT_GT(ShareOf(image, dots, countryX, mid(france) + 6, mid(germany) - 6), 0.4);
+    // Expand boxes: "-" before the open branch, "+" before a closed node.
+    EXPECT_EQ(image.pixel(rootX - 4, mid(byCountry) - 4), dots) << "the box's frame";
+    const QRgb text = Tree().palette().color(QPalette::Text).rgb();
+    EXPECT_EQ(image.pixel(rootX - 2, mid(byCountry)), text) << "the minus";
+    EXPECT_NE(image.pixel(rootX, mid(byCountry) - 2), text) << "open: no vertical stroke";
+    EXPECT_EQ(image.pixel(countryX, mid(germany) - 2), text) << "closed: a plus";
+}
+
 TEST_F(QuickBrowseTest, LabelsAreNotClippedAndShowTextAsWritten) {
     for (const QLabel* label : dialog.findChildren<QLabel*>()) {
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();

@@ -37,6 +37,26 @@ TEST(CBkDialogST, SmallBitmapIsTiledAndClipped) {
     }
 }
 
+// Extended instead of tiled: the bitmap once, then its last column to the right, its last row
+// down, and its corner pixel in the rest.
+TEST(CBkDialogST, ExtendedBitmapContinuesItsLastColumnAndRow) {
+    const QImage picture = ResourceImage(kBmpTransportBar);  // 300 x 35
+    CBkDialogST dialog(134);
+    dialog.SetBackgroundPlacement(CBkDialogST::Placement::ExtendEdges);
+    dialog.resize(650, 80);
+    ASSERT_EQ(dialog.SetBackgroundBitmap(kBmpTransportBar), 0);
+    const QImage shown = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const struct {
+        QPoint shownAt, pictureAt;
+    } probes[] = {{{0, 0}, {0, 0}},       {{150, 17}, {150, 17}}, {{299, 34}, {299, 34}},
+                  {{300, 0}, {299, 0}},   {{649, 20}, {299, 20}}, {{140, 35}, {140, 34}},
+                  {{140, 79}, {140, 34}}, {{500, 60}, {299, 34}}};
+    for (const auto& p : probes) {
+        SCOPED_TRACE(testing::Message() << p.shownAt.x() << "," << p.shownAt.y());
+        EXPECT_EQ(shown.pixel(p.shownAt), picture.pixel(p.pictureAt));
+    }
+}
+
 TEST(CBkDialogST, LargeBitmapIsClipped) {
     const QImage big = ResourceImage(kBmpMainBackground);  // 393 x 452
     CBkDialogST dialog(163);
@@ -84,6 +104,9 @@ TEST(CSkinableDialog, ApplySkinSizesTheWindowToTheShape) {
     const QImage bitmap = ResourceImage(kBmpSplash);
     EXPECT_EQ(shown.pixel(98, 24), bitmap.pixel(98, 24));
     EXPECT_EQ(shown.pixel(60, 30), bitmap.pixel(60, 30));
+    // The key colour is never painted, so it cannot show where a mask only limits input.
+    EXPECT_EQ(bitmap.pixel(0, 0), kSkinKeyColour.rgb());
+    EXPECT_NE(shown.pixel(0, 0), kSkinKeyColour.rgb());
 }
 
 TEST(CSkinableDialog, MissingSkinLeavesTheWindowAsItWas) {

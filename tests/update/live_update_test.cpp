@@ -2,6 +2,8 @@
 // ZENTAVO_VENDOR_URL: what the user is told and which page the browser is given.
 #include <gtest/gtest.h>
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -208,16 +210,23 @@ TEST_F(LiveUpdateTest, ASilentServerTimesOutWhileTheWindowKeepsRunning) {
     EXPECT_FALSE(m_update.IsChecking());
 }
 
-TEST_F(LiveUpdateTest, ClosingTheWindowEndsACheckQuietlyAndOnlyOneRunsAtATime) {
+TEST_F(LiveUpdateTest, ACheckShowsTheBusyCursorASecondOneIsToldToWaitAndClosingEndsIt) {
     m_server.StaySilent();
-    QTimer::singleShot(50, [&] { m_update.CheckForUpdate(nullptr); });  // ignored: one at a time
+    std::optional<Qt::CursorShape> cursorDuring;
+    QTimer::singleShot(50, [&] { m_update.CheckForUpdate(nullptr); });  // one at a time
     QTimer::singleShot(150, [&] {
         EXPECT_TRUE(m_update.IsChecking());
+        if (const QCursor* cursor = QGuiApplication::overrideCursor())
+            cursorDuring = cursor->shape();
         m_update.Cancel();
     });
     m_update.CheckForUpdate(nullptr);
-    EXPECT_TRUE(m_prompt.Texts().isEmpty()) << m_prompt.Texts().join(" | ").toStdString();
+    EXPECT_EQ(m_prompt.Texts(),
+              QStringList{"Zentavo is already checking for updates. Please wait for its answer."})
+        << "the cancelled check itself says nothing";
     EXPECT_EQ(m_server.Paths().size(), 1);
+    EXPECT_EQ(cursorDuring, Qt::BusyCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "restored afterwards";
 }
 
 TEST_F(LiveUpdateTest, UnreachableServerAndNoConnection) {

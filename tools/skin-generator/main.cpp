@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "bmp_writer.h"
+#include "mychannels/mychannels_texts.h"
+#include "skin/skin_captions.h"
 #include "skin/skin_resource_ids.h"
 #include "skin_art.h"
 #include "skin_pieces.h"
@@ -32,6 +34,14 @@ std::vector<Output> g_outputs;
 void AddBmp24(int id, std::function<QImage()> draw) {
     g_outputs.push_back({QStringLiteral("bitmaps/%1.bmp").arg(id),
                          [draw](const QString& path) { return WriteBmp24(draw(), path); }});
+}
+
+// A bitmap drawn twice: at its own size and at twice the size, under Qt's "@2x" name, for
+// screens of two (or one and a half) device pixels per pixel.
+void AddBmp24Sharp(int id, std::function<QImage(qreal)> draw) {
+    AddBmp24(id, [draw] { return draw(1); });
+    g_outputs.push_back({QStringLiteral("bitmaps/%1@2x.bmp").arg(id),
+                         [draw](const QString& path) { return WriteBmp24(draw(2), path); }});
 }
 
 void AddBmp8(int id, std::function<QImage()> draw) {
@@ -57,14 +67,16 @@ struct CaptionSet {
 
 void AddMainColumn() {
     const CaptionSet sets[] = {
-        {kBmpBrowseNormal, kBmpBrowseHover, kBmpBrowsePressed, Glyph::Browse, "Browse", 80},
-        {kBmpSearchNormal, kBmpSearchHover, kBmpSearchPressed, Glyph::Search, "Search", 80},
+        {kBmpBrowseNormal, kBmpBrowseHover, kBmpBrowsePressed, Glyph::Browse, kCaptionBrowse, 80},
+        {kBmpSearchNormal, kBmpSearchHover, kBmpSearchPressed, Glyph::Search, kCaptionSearch, 80},
         {kBmpFavouritesNormal, kBmpFavouritesHover, kBmpFavouritesPressed, Glyph::Star,
-         "Favourites", 80},
-        {kBmpHistoryNormal, kBmpHistoryHover, kBmpHistoryPressed, Glyph::Clock, "History", 80},
-        {kBmpChannelsNormal, kBmpChannelsHover, kBmpChannelsPressed, Glyph::List, "Channels", 80},
-        {kBmpUpdateNormal, kBmpUpdateHover, kBmpUpdatePressed, Glyph::Update, "Update", 80},
-        {kBmpHelpNormal, kBmpHelpHover, kBmpHelpPressed, Glyph::Help, "Help", 79},
+         kCaptionFavourites, 80},
+        {kBmpHistoryNormal, kBmpHistoryHover, kBmpHistoryPressed, Glyph::Clock, kCaptionHistory,
+         80},
+        {kBmpChannelsNormal, kBmpChannelsHover, kBmpChannelsPressed, Glyph::List, kCaptionChannels,
+         80},
+        {kBmpUpdateNormal, kBmpUpdateHover, kBmpUpdatePressed, Glyph::Update, kCaptionUpdate, 80},
+        {kBmpHelpNormal, kBmpHelpHover, kBmpHelpPressed, Glyph::Help, kCaptionHelp, 79},
     };
     for (const CaptionSet& set : sets) {
         const QSize size(set.width, 18);
@@ -72,9 +84,9 @@ void AddMainColumn() {
         const std::pair<int, State> states[] = {
             {set.normal, State::Normal}, {set.hover, State::Hover}, {set.pressed, State::Pressed}};
         for (auto [id, state] : states) {
-            AddBmp24(id, [=] {
+            AddBmp24Sharp(id, [=](qreal scale) {
                 return art::CaptionButton(size, 9, state, set.glyph, caption, 10, true,
-                                          kBehindColumn);
+                                          kBehindColumn, scale);
             });
         }
     }
@@ -114,9 +126,9 @@ void AddTransport() {
                                                 {set.disabled, State::Disabled}};
         for (auto [id, state] : states) {
             if (id == 0) continue;
-            AddBmp24(id, [=] {
+            AddBmp24Sharp(id, [=](qreal scale) {
                 return art::GlyphButton(set.size, set.radius, state, set.glyph, set.glyphSize,
-                                        kBehindBar);
+                                        kBehindBar, scale);
             });
         }
     }
@@ -125,25 +137,27 @@ void AddTransport() {
 void AddDialogButtons() {
     const CaptionSet search[] = {
         {kBmpSearchButtonNormal, kBmpSearchButtonHover, kBmpSearchButtonPressed, Glyph::Search,
-         "Search", 61},
-        {kBmpCloseButtonNormal, kBmpCloseButtonHover, kBmpCloseButtonPressed, Glyph::Close, "Close",
-         61},
+         kCaptionSearch, 61},
+        {kBmpCloseButtonNormal, kBmpCloseButtonHover, kBmpCloseButtonPressed, Glyph::Close,
+         kCaptionClose, 61},
     };
+    // The panel's buttons read as their tooltips do.
     const CaptionSet panel[] = {
         {kBmpAddFavouriteNormal, kBmpAddFavouriteHover, kBmpAddFavouritePressed, Glyph::StarAdd,
-         "Add favourite", 120},
+         kButtonAddFavourite, 120},
         {kBmpRemoveFavouriteNormal, kBmpRemoveFavouriteHover, kBmpRemoveFavouritePressed,
-         Glyph::StarRemove, "Remove favourite", 120},
+         Glyph::StarRemove, kButtonRemoveFavourite, 120},
         {kBmpRemoveHistoryNormal, kBmpRemoveHistoryHover, kBmpRemoveHistoryPressed,
-         Glyph::ClockRemove, "Remove history", 120},
+         Glyph::ClockRemove, kButtonRemoveHistory, 120},
     };
     for (const CaptionSet& set : search) {
         const std::pair<int, State> states[] = {
             {set.normal, State::Normal}, {set.hover, State::Hover}, {set.pressed, State::Pressed}};
         for (auto [id, state] : states) {
-            AddBmp24(id, [=] {
+            AddBmp24Sharp(id, [=](qreal scale) {
                 return art::CaptionButton(QSize(set.width, 14), 7, state, set.glyph,
-                                          QString::fromLatin1(set.caption), 9, true, kBehindColumn);
+                                          QString::fromLatin1(set.caption), 9, true, kBehindColumn,
+                                          scale);
             });
         }
     }
@@ -151,9 +165,10 @@ void AddDialogButtons() {
         const std::pair<int, State> states[] = {
             {set.normal, State::Normal}, {set.hover, State::Hover}, {set.pressed, State::Pressed}};
         for (auto [id, state] : states) {
-            AddBmp24(id, [=] {
+            AddBmp24Sharp(id, [=](qreal scale) {
                 return art::CaptionButton(QSize(set.width, 28), 7, state, set.glyph,
-                                          QString::fromLatin1(set.caption), 10, true, kBehindPanel);
+                                          QString::fromLatin1(set.caption), 10, true, kBehindPanel,
+                                          scale);
             });
         }
     }
@@ -164,7 +179,7 @@ void AddPieces() {
     AddBmp24(kBmpPlayerBackground, art::PlayerBackground);
     AddBmp24(kBmpTransportBar, art::TransportBar);
     AddBmp24(kBmpPlayerScreen, art::PlayerScreen);
-    AddBmp24(kBmpSplash, art::Splash);
+    AddBmp24Sharp(kBmpSplash, art::Splash);
     AddBmp24(kBmpSliderLeft, [] { return art::SliderChannel(true); });
     AddBmp24(kBmpSliderRight, [] { return art::SliderChannel(false); });
     AddBmp8(kBmpSliderThumb, art::SliderThumb);

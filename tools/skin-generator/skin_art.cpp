@@ -42,8 +42,9 @@ QFont CaptionFont(int pixelSize, bool condensed, bool bold) {
     return font;
 }
 
-QImage TransparentCanvas(QSize size) {
-    QImage image(size, QImage::Format_ARGB32);
+QImage TransparentCanvas(QSize size, qreal scale) {
+    QImage image(size * scale, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     return image;
 }
@@ -294,9 +295,9 @@ void PaintGlyph(QPainter& painter, Glyph glyph, const QRectF& b, const QColor& i
 }
 
 QImage CaptionButton(QSize size, qreal radius, State state, Glyph glyph, const QString& caption,
-                     int fontPixels, bool condensed, const QColor& backdrop) {
+                     int fontPixels, bool condensed, const QColor& backdrop, qreal scale) {
     const Face face = FaceFor(state);
-    QImage canvas = TransparentCanvas(size);
+    QImage canvas = TransparentCanvas(size, scale);
     QPainter painter(&canvas);
     PaintBody(painter, QRectF(0, 0, size.width(), size.height()), radius, face);
     const QFont font = CaptionFont(fontPixels, condensed);
@@ -329,9 +330,9 @@ QImage CaptionButton(QSize size, qreal radius, State state, Glyph glyph, const Q
 }
 
 QImage GlyphButton(QSize size, qreal radius, State state, Glyph glyph, qreal glyphSize,
-                   const QColor& backdrop) {
+                   const QColor& backdrop, qreal scale) {
     const Face face = FaceFor(state);
-    QImage canvas = TransparentCanvas(size);
+    QImage canvas = TransparentCanvas(size, scale);
     QPainter painter(&canvas);
     PaintBody(painter, QRectF(0, 0, size.width(), size.height()), radius, face);
     const QPointF c(size.width() / 2.0 + face.shift, size.height() / 2.0 + face.shift);

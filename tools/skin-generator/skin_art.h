@@ -40,8 +40,9 @@ Face FaceFor(State state);
 // The font of captions: DejaVu Sans (condensed when asked), pixel size, bold.
 QFont CaptionFont(int pixelSize, bool condensed, bool bold = true);
 
-// Starts an ARGB image filled with transparency, painted anti-aliased.
-QImage TransparentCanvas(QSize size);
+// Starts an ARGB image filled with transparency, painted anti-aliased. At a scale of 2 it has
+// twice the pixels and is painted in the same coordinates (the "@2x" drawing of a bitmap).
+QImage TransparentCanvas(QSize size, qreal scale = 1);
 
 // Pixels at least half covered become opaque (composited over backdrop); the others become
 // the key colour, so that the shape cut from the bitmap has no coloured fringe.
@@ -75,10 +76,10 @@ void PaintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor&
 
 // A button with an optional pictogram at the left and an optional caption.
 QImage CaptionButton(QSize size, qreal radius, State state, Glyph glyph, const QString& caption,
-                     int fontPixels, bool condensed, const QColor& backdrop);
+                     int fontPixels, bool condensed, const QColor& backdrop, qreal scale = 1);
 
 // A round or rounded-square button holding only a pictogram.
 QImage GlyphButton(QSize size, qreal radius, State state, Glyph glyph, qreal glyphSize,
-                   const QColor& backdrop);
+                   const QColor& backdrop, qreal scale = 1);
 
 }  // namespace art

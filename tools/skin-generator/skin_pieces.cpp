@@ -110,9 +110,9 @@ QImage TransportBar() {
     return out;
 }
 
-QImage Splash() {
+QImage Splash(qreal scale) {
     const QSize size(197, 49);
-    QImage canvas = TransparentCanvas(size);
+    QImage canvas = TransparentCanvas(size, scale);
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient fill(0, 0, 0, size.height());

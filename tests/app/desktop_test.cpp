@@ -1,0 +1,200 @@
+// The program as a user meets it on a desktop: keys, menus, windows above one another and
+// where messages appear, with a window manager deciding focus and placement.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+
+#include "desktop_session.h"
+#include "support/catalogue_fixture.h"
+
+namespace {
+
+// Places in the main window's client area, in pixels.
+constexpr QPoint kSearchButton{50, 98};
+constexpr QPoint kChannelsButton{50, 227};
+// The search dialog's simple-search button.
+constexpr QPoint kSimpleSearchButton{260, 52};
+
+QString WindowIdText(qulonglong window) {
+    return QStringLiteral("window id # 0x") + QString::number(window, 16);
+}
+
+class DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override { Launch({}); }
+    void Launch(const QList<QPair<QString, QString>>& environment) {
+        catalogue.FillSample();
+        ASSERT_TRUE(session.Start()) << session.Error().toStdString();
+        ASSERT_TRUE(session.StartProgram(catalogue.Path(), environment))
+            << session.Error().toStdString();
+        main = session.MainWindow();
+        ASSERT_TRUE(session.Activate(main));
+    }
+
+    bool Gone(const QString& title) {
+        for (int i = 0; i < 50 && !session.Windows(title).isEmpty(); ++i) QThread::msleep(50);
+        return session.Windows(title).isEmpty();
+    }
+
+    CTempCatalogue catalogue;
+    CDesktopSession session;
+    qulonglong main = 0;
+};
+
+TEST_F(DesktopTest, EnterPressesTheFocusedButtonAndEscapeEndsTheProgram) {
+    // At start the left column's first button, Browse, has the focus.
+    ASSERT_TRUE(session.Keys({"Return"}));
+    EXPECT_NE(session.WaitForWindow("^Channels Quick Browse$"), 0u) << "Enter pressed Browse";
+    EXPECT_FALSE(session.WaitForExit(300)) << "Enter on a button does not end the program";
+    ASSERT_TRUE(session.Keys({"Escape"}));
+    ASSERT_TRUE(Gone("^Channels Quick Browse$"));
+
+    // Tab goes on down the column: the fifth button is Channels.
+    ASSERT_TRUE(session.Keys({"Tab", "Tab", "Tab", "Tab", "Return"}));
+    const qulonglong panel = session.WaitForWindow("^Channels List$");
+    ASSERT_NE(panel, 0u) << "Enter pressed Channels";
+    EXPECT_FALSE(session.WaitForExit(300));
+    ASSERT_TRUE(session.Activate(panel));
+    ASSERT_TRUE(session.Keys({"alt+F4"}));  // the panel's close box
+    ASSERT_TRUE(Gone("^Channels List$"));
+
+    // Escape in the main window still ends the program.
+    ASSERT_TRUE(session.Activate(main));
+    ASSERT_TRUE(session.Keys({"Escape"}));
+    ASSERT_TRUE(session.WaitForExit());
+    EXPECT_EQ(session.ExitCode(), 0);
+}
+
+TEST_F(DesktopTest, TheWelcomeLinksFollowTheButtonsInTheTabOrderAndMenusOpenWithTheirKeys) {
+    // From Browse, the first of the seven buttons, Tab reaches the welcome page's help link
+    // and then its first download link.
+    QStringList keys(7, QStringLiteral("Tab"));
+    keys << "Return"
+         << "Tab"
+         << "space";
+    ASSERT_TRUE(session.Keys(keys));
+    for (int i = 0; i < 50 && session.OpenedAddresses().size() < 2; ++i) QThread::msleep(50);
+    EXPECT_EQ(session.OpenedAddresses().join(" "),
+              "http://127.0.0.1:9/kvo/kvo_faq.html http://127.0.0.1:9/kvo/kvo_download_real.html");
+
+    // Alt+H: Help > About.
+    ASSERT_TRUE(session.Keys({"alt+h", "Down", "Down", "Return"}));
+    ASSERT_NE(session.WaitForWindow("^About Zentavo$"), 0u);
+    ASSERT_TRUE(session.Keys({"Escape"}));
+    ASSERT_TRUE(Gone("^About Zentavo$"));
+
+    // F10 opens File; its last item is Exit.
+    ASSERT_TRUE(session.Activate(main));
+    ASSERT_TRUE(session.Keys({"F10", "Up", "Return"}));
+    ASSERT_TRUE(session.WaitForExit());
+    EXPECT_EQ(session.ExitCode(), 0);
+}
+
+TEST_F(DesktopTest, PanelsStayAboveTheMainWindowAndMessagesAppearWhereTheUserLooks) {
+    EXPECT_FALSE(session.Property(main, "_NET_WM_STATE").contains("MODAL"));
+    // The window's class is the one the desktop entry names, so that docks match the two.
+    QFile entry(QStringLiteral(ZENTAVO_DESKTOP_ENTRY));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QString startupClass =
+        QRegularExpression("^StartupWMClass=(.+)$", QRegularExpression::MultilineOption)
+            .match(QString::fromUtf8(entry.readAll()))
+            .captured(1);
+    EXPECT_EQ(session.Property(main, "WM_CLASS"), "\"zentavo\", \"" + startupClass + "\"");
+
+    ASSERT_TRUE(session.ClickAt(main, kChannelsButton));
+    const qulonglong panel = session.WaitForWindow("^Channels List$");
+    ASSERT_NE(panel, 0u);
+    EXPECT_EQ(session.Property(panel, "WM_TRANSIENT_FOR"), WindowIdText(main));
+    // A click on the disabled main window leaves the panel above it.
+    ASSERT_TRUE(session.ClickAt(main, {600, 300}));
+    const QList<qulonglong> stacking = session.Stacking();
+    EXPECT_GT(stacking.indexOf(panel), stacking.indexOf(main));
+    ASSERT_TRUE(session.Activate(panel));
+    ASSERT_TRUE(session.Keys({"alt+F4"}));
+    ASSERT_TRUE(Gone("^Channels List$"));
+
+    // A search without a match is told over the search dialog, not over the hidden list.
+    ASSERT_TRUE(session.ClickAt(main, kSearchButton));
+    const qulonglong search = session.WaitForWindow("^Search Channels$");
+    ASSERT_NE(search, 0u);
+    ASSERT_TRUE(session.Activate(search));
+    ASSERT_TRUE(session.Do({"type", "--delay", "30", "no such station"}));
+    ASSERT_TRUE(session.ClickAt(search, kSimpleSearchButton));
+    qulonglong box = 0;
+    for (int i = 0; i < 100 && box == 0; ++i) {
+        for (qulonglong window : session.Windows("^Zentavo$"))
+            if (window != main) box = window;
+        QThread::msleep(50);
+    }
+    ASSERT_NE(box, 0u) << session.ProgramOutput().toStdString();
+    EXPECT_TRUE(session.ProgramOutput().contains("Not found matched records, please try again!"))
+        << session.ProgramOutput().toStdString();
+    EXPECT_EQ(session.Property(box, "WM_TRANSIENT_FOR"), WindowIdText(search));
+    EXPECT_TRUE(session.Geometry(search).contains(session.Geometry(box).center()));
+    // A message is neither minimised nor maximised: its hints offer neither (the second
+    // field of the Motif hints, the functions, has no minimise 0x8 or maximise 0x10 bit), and
+    // the window manager allows no maximising. (Openbox keeps its minimise button on every
+    // dialog whatever the hints say.)
+    const QStringList motif = session.Property(box, "_MOTIF_WM_HINTS").split(", ");
+    ASSERT_GE(motif.size(), 2);
+    EXPECT_EQ(motif[1].toUInt(nullptr, 16) & 0x18u, 0u) << motif.join(", ").toStdString();
+    const QString actions = session.Property(box, "_NET_WM_ALLOWED_ACTIONS");
+    EXPECT_FALSE(actions.contains("MAXIMIZE")) << actions.toStdString();
+    ASSERT_TRUE(session.Keys({"Return"}));
+    ASSERT_TRUE(session.Activate(search));
+    ASSERT_TRUE(session.Keys({"Escape"}));
+    ASSERT_TRUE(Gone("^Search Channels$"));
+}
+
+TEST_F(DesktopTest, AMaximisedWindowContinuesItsPictureAndItsControlBar) {
+    const QRect before = session.Geometry(main);
+    // A double click on the title bar maximises.
+    ASSERT_TRUE(session.Do({"mousemove", QString::number(before.center().x()),
+                            QString::number(before.top() - 8), "click", "--repeat", "2", "--delay",
+                            "80", "1"}));
+    for (int i = 0; i < 50 && session.Geometry(main).width() <= before.width(); ++i)
+        QThread::msleep(50);
+    QThread::msleep(300);
+    const QImage shot = session.Shot(main);
+    ASSERT_GT(shot.width(), 1000);
+    ASSERT_GT(shot.height(), 800);
+    // Below the picture's 452 rows the left column goes on as its last row, with no second
+    // header strip.
+    for (int y : {500, 700, shot.height() - 60})
+        EXPECT_EQ(shot.pixelColor(50, y), shot.pixelColor(50, 451)) << y;
+    // The control bar runs on under the whole screen, as its last column.
+    const int barRow = shot.height() - 17;
+    EXPECT_EQ(shot.pixelColor(shot.width() - 20, barRow), shot.pixelColor(105 + 299, barRow));
+    EXPECT_NE(shot.pixelColor(shot.width() - 20, barRow), shot.pixelColor(50, barRow));
+}
+
+class DesktopAtTwiceTheScaleTest : public DesktopTest {
+protected:
+    void SetUp() override { Launch({{"QT_SCALE_FACTOR", "2"}}); }
+};
+
+// At scale 2 a button shows the skin's drawing at twice the size, pixel for pixel, not its
+// small drawing blown up.
+TEST_F(DesktopAtTwiceTheScaleTest, ButtonsShowTheirDrawingAtTwiceTheSize) {
+    const QImage shot = session.Shot(main).convertToFormat(QImage::Format_RGB32);
+    const QImage sharp = QImage(QStringLiteral(ZENTAVO_SKIN_BITMAPS "/235@2x.bmp"))
+                             .convertToFormat(QImage::Format_RGB32);  // Browse
+    ASSERT_EQ(sharp.size(), QSize(160, 36));
+    ASSERT_GE(shot.width(), 2 * 500);
+    const QPoint origin(2 * 11, 2 * 46);  // the button's place, in device pixels
+    int opaque = 0;
+    int same = 0;
+    for (int y = 0; y < sharp.height(); ++y) {
+        for (int x = 0; x < sharp.width(); ++x) {
+            if (sharp.pixel(x, y) == qRgb(255, 0, 255)) continue;
+            ++opaque;
+            same += shot.pixel(origin + QPoint(x, y)) == sharp.pixel(x, y) ? 1 : 0;
+        }
+    }
+    ASSERT_GT(opaque, 3000);
+    EXPECT_GT(same, opaque * 9 / 10) << same << " of " << opaque;
+}
+
+}  // namespace
