@@ -156,6 +156,10 @@ TEST_F(MprisTest, SoundMenuPlaysPausesStopsAndSetsTheVolume) {
     EXPECT_DOUBLE_EQ(Get(kMprisPlayerInterface, "Volume").toDouble(), 0.3);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Announced("Volume", 0.3); }, 5000));
 
+    // Opening while something plays replaces it: the call itself is the confirmation.
+    EXPECT_EQ(Call(kMprisPlayerInterface, "OpenUri", {url}).type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(WaitForStatus("Playing"));
+
     Call(kMprisPlayerInterface, "Stop");
     EXPECT_TRUE(WaitForStatus("Stopped"));
     EXPECT_EQ(Metadata().value("mpris:trackid").value<QDBusObjectPath>().path(), kNoTrack);
