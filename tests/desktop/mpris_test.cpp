@@ -208,6 +208,7 @@ TEST_F(MprisTest, EveryCallIsCarriedOutOrRefusedWithItsReason) {
     window.TransportBar()->SetConnectionCheck([] { return true; });
     const QString text = test_env::SandboxDir() + "/notes.txt";
     QFile(text).open(QIODevice::WriteOnly);
+    const QString hugeData = "data:audio/mpeg;base64," + QString(1000000, QLatin1Char('A'));
     const QString missing = QLatin1String(kMsgLocalFileMissingPrefix) + "/nowhere/clip.wmv" +
                             QLatin1String(kMsgLocalFileMissingSuffix);
     const struct {
@@ -223,6 +224,8 @@ TEST_F(MprisTest, EveryCallIsCarriedOutOrRefusedWithItsReason) {
         {"OpenUri", {""}, "UnsupportedUri", {}},
         {"OpenUri", {"clip.wmv"}, "UnsupportedUri", {}},
         {"OpenUri", {"http:clip.wmv"}, "UnsupportedUri", {}},
+        {"OpenUri", {hugeData}, "UnsupportedUri",
+         QString::fromLatin1(kErrorUnsupportedUri).arg(hugeData.left(100) + "...")},
         {"OpenUri", {"/nowhere/clip.wmv"}, "Failed", missing},
         {"OpenUri", {"file:///nowhere/clip.wmv"}, "Failed", missing},
         {"OpenUri", {QUrl::fromLocalFile(text).toString()}, "Failed", "Unsupported media type!"},
