@@ -243,7 +243,8 @@ TEST_F(MprisTest, EveryCallIsCarriedOutOrRefusedWithItsReason) {
         {"Previous", {}, {}, {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.method) + " " + c.arguments.value(0).toString().toStdString());
+        SCOPED_TRACE(std::string(c.method) + " " +
+                     c.arguments.value(0).toString().left(100).toStdString());
         const QDBusMessage reply = Call(kMprisPlayerInterface, c.method, c.arguments);
         if (c.error.isEmpty()) {
             EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage)
