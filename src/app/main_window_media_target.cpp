@@ -64,10 +64,11 @@ MediaOutcome CMainWindowMediaTarget::Carry(const std::function<void()>& command)
     if (!m_window.IsStarted()) {
         return MediaRefusal{MediaRefusal::Reason::NotReady, QString::fromLatin1(kErrorNotStarted)};
     }
-    const CPromptDiversion diversion(m_prompt);
+    // The command is the user's own request: a question can only confirm it.
+    const CPromptDiversion diversion(m_prompt, PromptAnswer::Yes);
     command();
-    if (diversion.FirstText().isEmpty()) return std::nullopt;
-    return MediaRefusal{MediaRefusal::Reason::Failed, diversion.FirstText()};
+    if (diversion.FirstMessage().isEmpty()) return std::nullopt;
+    return MediaRefusal{MediaRefusal::Reason::Failed, diversion.FirstMessage()};
 }
 
 void CMainWindowMediaTarget::SetVolume(int percent) {

@@ -10,7 +10,8 @@ class CMainDlg;
 // The main window as the desktop's media controls see it: its transport bar, its player
 // screen's state, its Open URL / Open paths, and the window itself. `prompt` is the one the
 // window was built with: while a command runs, what the window would tell the user is taken
-// from it as the command's refusal instead of being shown.
+// from it as the command's refusal instead of being shown, and what it would ask ("stop what
+// plays?") is taken as confirmed.
 class CMainWindowMediaTarget final : public CMediaControlTarget {
 public:
     CMainWindowMediaTarget(CMainDlg& window, CDivertablePrompt& prompt)

@@ -2,6 +2,8 @@
 
 // Names and texts of the desktop integration.
 
+#include <QtGlobal>
+
 // The media player interface on the session bus.
 inline constexpr char kMprisService[] = "org.mpris.MediaPlayer2.zentavo";
 inline constexpr char kMprisObjectPath[] = "/org/mpris/MediaPlayer2";
@@ -32,6 +34,7 @@ inline constexpr char kErrorNameFailed[] = "Failed";
 inline constexpr char kErrorCannotPause[] = "This stream cannot be paused.";
 inline constexpr char kErrorNotStarted[] =
     "Zentavo is starting; the command can be given again once its window is ready.";
+inline constexpr qsizetype kUriShownInErrors = 100;  // characters of a refused address
 inline constexpr char kErrorUnsupportedUri[] =
     "Zentavo opens http, https, mms, rtsp and file addresses and absolute file paths, not \"%1\".";
 

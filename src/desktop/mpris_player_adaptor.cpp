@@ -123,7 +123,10 @@ void CMprisPlayerAdaptor::Stop() {
 
 void CMprisPlayerAdaptor::OpenUri(const QString& uri) {
     if (!IsOpenableUri(uri)) {
-        Refuse(kErrorNameUnsupportedUri, QString::fromLatin1(kErrorUnsupportedUri).arg(uri));
+        // The start of the address is enough to recognise it (a data: address may be huge).
+        const QString shown =
+            uri.size() > kUriShownInErrors ? uri.left(kUriShownInErrors) + "..." : uri;
+        Refuse(kErrorNameUnsupportedUri, QString::fromLatin1(kErrorUnsupportedUri).arg(shown));
         return;
     }
     Answer(m_target.OpenUri(uri));

@@ -90,15 +90,17 @@ PromptAnswer CMessageBoxPrompt::Show(QWidget* owner, const PromptRequest& reques
 
 PromptAnswer CDivertablePrompt::Show(QWidget* owner, const PromptRequest& request) {
     if (!m_bDiverted) return m_shown.Show(owner, request);
-    if (m_strFirstText.isEmpty()) m_strFirstText = request.text;
-    return request.buttons == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Ok;
+    if (request.buttons == PromptButtons::YesNo) return m_questionAnswer;
+    if (m_strFirstMessage.isEmpty()) m_strFirstMessage = request.text;
+    return PromptAnswer::Ok;
 }
 
-CPromptDiversion::CPromptDiversion(CDivertablePrompt& prompt)
+CPromptDiversion::CPromptDiversion(CDivertablePrompt& prompt, PromptAnswer questionAnswer)
     : m_prompt(prompt), m_bOuter(!prompt.m_bDiverted) {
     if (!m_bOuter) return;
     m_prompt.m_bDiverted = true;
-    m_prompt.m_strFirstText.clear();
+    m_prompt.m_questionAnswer = questionAnswer;
+    m_prompt.m_strFirstMessage.clear();
 }
 
 CPromptDiversion::~CPromptDiversion() {

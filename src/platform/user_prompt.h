@@ -49,9 +49,10 @@ private:
 };
 
 // Passes every request on to the prompt that shows it, except while a CPromptDiversion is
-// alive: then nothing is shown, the first text is kept for the diverter and questions are
-// answered No. A command from outside the window (the desktop's media keys) runs diverted, so
-// that it never waits for the user and can answer with what the user would have been told.
+// alive: then nothing is shown, the first message is kept for the diverter and questions get
+// the diversion's answer. A command from outside the window (the desktop's media keys) runs
+// diverted, so that it never waits for the user and can answer with what the user would have
+// been told.
 class CDivertablePrompt final : public CUserPrompt {
 public:
     explicit CDivertablePrompt(CUserPrompt& shown) : m_shown(shown) {}
@@ -63,18 +64,21 @@ private:
 
     CUserPrompt& m_shown;
     bool m_bDiverted = false;
-    QString m_strFirstText;
+    PromptAnswer m_questionAnswer = PromptAnswer::No;
+    QString m_strFirstMessage;
 };
 
 class CPromptDiversion {
 public:
-    explicit CPromptDiversion(CDivertablePrompt& prompt);
+    // `questionAnswer` answers the questions asked meanwhile: Yes when they can only confirm
+    // what the diverter asked for ("stop what plays and play the new one?").
+    CPromptDiversion(CDivertablePrompt& prompt, PromptAnswer questionAnswer);
     ~CPromptDiversion();
     CPromptDiversion(const CPromptDiversion&) = delete;
     CPromptDiversion& operator=(const CPromptDiversion&) = delete;
 
-    // The first text the prompt was given since the diversion began; empty when none.
-    QString FirstText() const { return m_prompt.m_strFirstText; }
+    // The first message (not question) since the diversion began; empty when none.
+    QString FirstMessage() const { return m_prompt.m_strFirstMessage; }
 
 private:
     CDivertablePrompt& m_prompt;

@@ -156,6 +156,10 @@ TEST_F(MprisTest, SoundMenuPlaysPausesStopsAndSetsTheVolume) {
     EXPECT_DOUBLE_EQ(Get(kMprisPlayerInterface, "Volume").toDouble(), 0.3);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Announced("Volume", 0.3); }, 5000));
 
+    // Opening while something plays replaces it: the call itself is the confirmation.
+    EXPECT_EQ(Call(kMprisPlayerInterface, "OpenUri", {url}).type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(WaitForStatus("Playing"));
+
     Call(kMprisPlayerInterface, "Stop");
     EXPECT_TRUE(WaitForStatus("Stopped"));
     EXPECT_EQ(Metadata().value("mpris:trackid").value<QDBusObjectPath>().path(), kNoTrack);
@@ -204,6 +208,7 @@ TEST_F(MprisTest, EveryCallIsCarriedOutOrRefusedWithItsReason) {
     window.TransportBar()->SetConnectionCheck([] { return true; });
     const QString text = test_env::SandboxDir() + "/notes.txt";
     QFile(text).open(QIODevice::WriteOnly);
+    const QString hugeData = "data:audio/mpeg;base64," + QString(1000000, QLatin1Char('A'));
     const QString missing = QLatin1String(kMsgLocalFileMissingPrefix) + "/nowhere/clip.wmv" +
                             QLatin1String(kMsgLocalFileMissingSuffix);
     const struct {
@@ -219,6 +224,10 @@ TEST_F(MprisTest, EveryCallIsCarriedOutOrRefusedWithItsReason) {
         {"OpenUri", {""}, "UnsupportedUri", {}},
         {"OpenUri", {"clip.wmv"}, "UnsupportedUri", {}},
         {"OpenUri", {"http:clip.wmv"}, "UnsupportedUri", {}},
+        {"OpenUri",
+         {hugeData},
+         "UnsupportedUri",
+         QString::fromLatin1(kErrorUnsupportedUri).arg(hugeData.left(100) + "...")},
         {"OpenUri", {"/nowhere/clip.wmv"}, "Failed", missing},
         {"OpenUri", {"file:///nowhere/clip.wmv"}, "Failed", missing},
         {"OpenUri", {QUrl::fromLocalFile(text).toString()}, "Failed", "Unsupported media type!"},
@@ -234,7 +243,8 @@ TEST_F(MprisTest, EveryCallIsCarriedOutOrRefusedWithItsReason) {
         {"Previous", {}, {}, {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.method) + " " + c.arguments.value(0).toString().toStdString());
+        SCOPED_TRACE(std::string(c.method) + " " +
+                     c.arguments.value(0).toString().left(100).toStdString());
         const QDBusMessage reply = Call(kMprisPlayerInterface, c.method, c.arguments);
         if (c.error.isEmpty()) {
             EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage)

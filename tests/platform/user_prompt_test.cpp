@@ -91,23 +91,25 @@ TEST(MessageBoxPrompt, TheSameBoxIsNotOpenedAgainWhileItIsOpen) {
     EXPECT_EQ(opened, 2);
 }
 
-TEST(DivertablePrompt, ADiversionShowsNothingAndKeepsTheFirstText) {
+TEST(DivertablePrompt, ADiversionShowsNothingKeepsTheFirstMessageAndAnswersQuestions) {
     CPromptRecorder shown;
     CDivertablePrompt prompt(shown);
     {
-        const CPromptDiversion diversion(prompt);
+        const CPromptDiversion diversion(prompt, PromptAnswer::Yes);
+        EXPECT_TRUE(prompt.AskYesNo(nullptr, "Stop it and play the new one?"));
         prompt.Tell(nullptr, "Please select a channel to play!");
-        EXPECT_FALSE(prompt.AskYesNo(nullptr, "Repair the player?"));
         {
-            const CPromptDiversion inner(prompt);
+            const CPromptDiversion inner(prompt, PromptAnswer::No);  // the outer one decides
+            EXPECT_TRUE(prompt.AskYesNo(nullptr, "Again?"));
             prompt.Tell(nullptr, "Unsupported media type!");
         }
         prompt.Tell(nullptr, "Third");
-        EXPECT_EQ(diversion.FirstText(), "Please select a channel to play!");
+        EXPECT_EQ(diversion.FirstMessage(), "Please select a channel to play!");
     }
     EXPECT_TRUE(shown.Texts().isEmpty());
     prompt.Tell(nullptr, "Shown");
     EXPECT_EQ(shown.Texts(), QStringList{"Shown"});
-    const CPromptDiversion next(prompt);
-    EXPECT_TRUE(next.FirstText().isEmpty()) << "each diversion starts empty";
+    const CPromptDiversion next(prompt, PromptAnswer::No);
+    EXPECT_TRUE(next.FirstMessage().isEmpty()) << "each diversion starts empty";
+    EXPECT_FALSE(prompt.AskYesNo(nullptr, "Delete it?"));
 }
