@@ -9,15 +9,8 @@
 
 namespace {
 
-constexpr int kFirstDisplay = 70;
-constexpr int kLastDisplay = 99;
 constexpr int kStartTimeoutMs = 10000;
 constexpr int kToolTimeoutMs = 15000;
-
-bool DisplayInUse(int display) {
-    return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)) ||
-           QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(display));
-}
 
 // Waits until the X server of `display` accepts clients, or its process has ended.
 bool WaitForServer(QProcess& server, int display) {
@@ -53,12 +46,13 @@ QProcess* CDesktopSession::Launch(const QString& program, const QStringList& arg
 }
 
 bool CDesktopSession::Start(QString* error) {
-    for (int display = kFirstDisplay; display <= kLastDisplay && m_display < 0; ++display) {
-        if (DisplayInUse(display)) continue;
-        m_display = display;
-        QProcess* server = Launch("Xvfb", {QStringLiteral(":%1").arg(display), "-screen", "0",
-                                           "1280x1024x24", "-nolisten", "tcp"});
-        if (server == nullptr || !WaitForServer(*server, display)) m_display = -1;
+    // The server picks a free display itself and writes its number (no race with other tests).
+    QProcess* server =
+        Launch("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    if (server != nullptr && server->waitForReadyRead(kStartTimeoutMs)) {
+        bool ok = false;
+        const int display = server->readLine().trimmed().toInt(&ok);
+        if (ok && WaitForServer(*server, display)) m_display = display;
     }
     if (m_display < 0) {
         *error = "no X server could be started (is Xvfb installed?)";
