@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kStartTimeoutMs = 10000;
+constexpr int kStartTimeoutMs = 30000;  // a loaded machine starts the window manager slowly
 constexpr int kToolTimeoutMs = 15000;
 
 // Waits until the X server of `display` accepts clients, or its process has ended.

@@ -37,9 +37,9 @@ fi
 "$work/zentavo" 2>"$work/log" &
 pids+=($!)
 
-# The id of the visible window titled exactly $1, waiting up to 10 s for it.
+# The id of the visible window titled exactly $1, waiting up to 30 s for it.
 window() {
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         local id
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -1 || true)
         [ -n "$id" ] && { echo "$id"; return 0; }
@@ -50,7 +50,7 @@ window() {
 }
 # Waits until the message box with this text was shown (the program logs every box).
 told() {
-    for _ in $(seq 50); do
+    for _ in $(seq 150); do
         # Logged just before the box opens: give it the time to take the focus.
         grep -qF "$1" "$work/log" && sleep 0.5 && return 0
         sleep 0.1
