@@ -6,6 +6,7 @@
 #include "app/app_texts.h"
 #include "app/main_menu.h"
 #include "app/media_opener.h"
+#include "playback/transport_bar_dlg.h"
 #include "platform/window_on_top.h"
 #include "settings/app_settings.h"
 #include "update/live_update.h"
@@ -27,6 +28,9 @@ void CMainCommands::Execute(int id) {
             break;
         case kCmdWmpDownload:
             settings.OpenWmpDownload();
+            break;
+        case kCmdRecord:
+            m_services.transport.ToggleRecording();
             break;
         case kCmdMenuLiveUpdate:
             m_services.update.CheckForUpdate(&m_window);

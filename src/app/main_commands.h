@@ -5,6 +5,7 @@ class CLauncher;
 class CLiveUpdate;
 class CMainMenu;
 class CMediaOpener;
+class CTransportBarDlg;
 class CUserPrompt;
 class QWidget;
 
@@ -18,6 +19,7 @@ public:
         CLauncher& launcher;
         CMediaOpener& opener;
         CLiveUpdate& update;
+        CTransportBarDlg& transport;
     };
 
     // window is the main window the commands act on; menu shows its "Always On Top" state.

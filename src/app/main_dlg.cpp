@@ -109,10 +109,17 @@ void CMainDlg::BuildMenus() {
     m_pMenu->AddFilePopupArea(*m_pTransport);
     m_pCommands = std::make_unique<CMainCommands>(
         *this, *m_pMenu,
-        CMainCommands::Services{*m_pSettings, m_prompt, m_launcher, *m_pOpener, *m_pUpdate});
+        CMainCommands::Services{*m_pSettings, m_prompt, m_launcher, *m_pOpener, *m_pUpdate,
+                                *m_pTransport});
     connect(m_pMenu, &CMainMenu::Command, this, [this](int id) { m_pCommands->Execute(id); });
+    connect(m_pMenu, &CMainMenu::FileMenuAboutToShow, this, [this] {
+        const bool recording = m_pTransport->Recorder().IsRecording();
+        m_pMenu->SetRecordState(recording || m_pTransport->CanRecord(), recording);
+    });
     // The players' right-click menus place the window too; the window menu follows them.
     m_pPlayerScreen->SetMainWindowOnTopHandler([this](bool on) { m_pCommands->ShowOnTop(on); });
+    m_pPlayerScreen->SetRecordingHandlers([this] { return m_pTransport->Recorder().IsRecording(); },
+                                          [this] { m_pTransport->ToggleRecording(); });
     m_pMenu->AdjustWindowMenu(m_pSettings->GetOnTop());
 }
 

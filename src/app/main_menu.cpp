@@ -32,6 +32,8 @@ std::vector<MenuItem> FileItems(const char* realDownload, const char* wmpDownloa
                                 const char* onTop) {
     return {{kCmdOpenFile, "Open..."},
             {kCmdOpenUrl, "Open URL..."},
+            {kCmdRecord, "Record"},
+            {kSeparator, nullptr},
             {kSubMenu, "Free Software Required"},
             {kCmdRealDownload, realDownload},
             {kCmdWmpDownload, wmpDownload},
@@ -95,6 +97,10 @@ CMainMenu::CMainMenu(QWidget& window, QWidget& helpAnchor)
              FileItems("Download Real Player", "Download Windows Media Player", "Always on top"));
     AddItems(m_pHelpPopup, HelpItems("About Zentavo"));
     WindowAction(kCmdAlwaysOnTop)->setCheckable(true);
+    for (QAction* record : {WindowAction(kCmdRecord), PopupAction(kCmdRecord)})
+        record->setCheckable(true);
+    for (QMenu* file : {WindowMenuHolding(kCmdRecord), m_pFilePopup})
+        connect(file, &QMenu::aboutToShow, this, &CMainMenu::FileMenuAboutToShow);
     ConnectCommands(m_pBar->actions());
     ConnectCommands(m_pFilePopup->actions());
     ConnectCommands(m_pHelpPopup->actions());
@@ -135,6 +141,13 @@ void CMainMenu::AdjustWindowMenu(bool onTop) {
 
 void CMainMenu::SetOnTopChecked(bool on) {
     if (QAction* action = WindowAction(kCmdAlwaysOnTop)) action->setChecked(on);
+}
+
+void CMainMenu::SetRecordState(bool enabled, bool checked) {
+    for (QAction* record : {WindowAction(kCmdRecord), PopupAction(kCmdRecord)}) {
+        record->setEnabled(enabled);
+        record->setChecked(checked);
+    }
 }
 
 void CMainMenu::AddFilePopupArea(QWidget& panel) {

@@ -23,6 +23,8 @@ public:
     // and "Always On Top" is checked when onTop.
     void AdjustWindowMenu(bool onTop);
     void SetOnTopChecked(bool on);
+    // "Record" in both File menus: whether it can be chosen and whether it is checked.
+    void SetRecordState(bool enabled, bool checked);
     // A right-click on this panel of the window (one that would keep it to itself) opens the
     // File pop-up too.
     void AddFilePopupArea(QWidget& panel);
@@ -36,6 +38,8 @@ public:
 
 Q_SIGNALS:
     void Command(int id);
+    // A File menu is about to open: the time to bring "Record" up to date.
+    void FileMenuAboutToShow();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -22,3 +22,11 @@ inline constexpr char kIdleStatusText[] = "Please select one station!";
 // SQL texts of the play flow.
 inline constexpr char kSqlStationBySN[] = "select * from station where stationsn='";
 inline constexpr char kSqlAllHistory[] = "select  *  from history";
+
+// Texts of recording.
+inline constexpr char kRecordingStatus[] = "Recording %1";
+inline constexpr char kMsgRecordCannotStart[] = "Cannot record: %1.";
+inline constexpr char kMsgRecordStopped[] = "Recording stopped: %1\n%2";
+inline constexpr char kMsgRecordKept[] = "What was recorded until then is in %1.";
+inline constexpr char kMsgRecordNothing[] = "Nothing was recorded.";
+inline constexpr char kRecordNotOpen[] = "nothing is playing that can be recorded";

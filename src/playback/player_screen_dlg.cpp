@@ -159,18 +159,33 @@ void CPlayerScreenDlg::PlaceChild(QWidget* child) {
     if (child != nullptr) child->setGeometry(contentsRect());
 }
 
+void CPlayerScreenDlg::SetRecordingHandlers(std::function<bool()> isRecording,
+                                            std::function<void()> toggle) {
+    m_isRecording = std::move(isRecording);
+    m_toggleRecording = std::move(toggle);
+}
+
 // Creating the hosts and the blank page.
 
-bool CPlayerScreenDlg::CreateWMPViewer() {
-    if (m_bWMPCreated) return false;
+PlayerHostLinks CPlayerScreenDlg::HostLinks() {
     PlayerHostLinks links;
     links.prompt = &m_prompt;
     links.settings = &m_settings;
     links.placeMainWindowOnTop = [this](bool on) { PlaceMainWindowOnTop(on); };
+    // Through the panel, whose handlers may be set after the hosts are made.
+    links.isRecording = [this] { return m_isRecording && m_isRecording(); };
+    links.toggleRecording = [this] {
+        if (m_toggleRecording) m_toggleRecording();
+    };
     links.engine = m_engine;
+    return links;
+}
+
+bool CPlayerScreenDlg::CreateWMPViewer() {
+    if (m_bWMPCreated) return false;
     CWMPViewer* window = nullptr;
     try {
-        window = new CWMPViewer(this, links);
+        window = new CWMPViewer(this, HostLinks());
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -183,14 +198,9 @@ bool CPlayerScreenDlg::CreateWMPViewer() {
 
 bool CPlayerScreenDlg::CreateRealViewer() {
     if (m_bRealCreated) return false;
-    PlayerHostLinks links;
-    links.prompt = &m_prompt;
-    links.settings = &m_settings;
-    links.placeMainWindowOnTop = [this](bool on) { PlaceMainWindowOnTop(on); };
-    links.engine = m_engine;
     CRMViewer* window = nullptr;
     try {
-        window = new CRMViewer(this, links);
+        window = new CRMViewer(this, HostLinks());
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -353,6 +363,11 @@ void CPlayerScreenDlg::SetMute(int playerType, bool on) {
 void CPlayerScreenDlg::SetVolume(int playerType, int level) {
     if (auto* host = HostOf(playerType, m_pWMPViewer.load(), m_pRealViewer.load()))
         host->SetVolume(level);
+}
+
+CMediaEngine* CPlayerScreenDlg::EngineOf(int playerType) {
+    auto* host = HostOf(playerType, m_pWMPViewer.load(), m_pRealViewer.load());
+    return host != nullptr ? host->Engine() : nullptr;
 }
 
 // Window.

@@ -8,6 +8,7 @@
 
 #include "playback/player_screen_ops.h"
 #include "player/media_engine.h"
+#include "player/player_host_links.h"
 #include "skin/bk_dialog_st.h"
 
 class CAppSettings;
@@ -45,6 +46,7 @@ public:
     bool GetMute(int playerType) override;
     void SetMute(int playerType, bool on) override;
     void SetVolume(int playerType, int level) override;
+    CMediaEngine* EngineOf(int playerType) override;
 
     void ShowPage(int page) override;
     void ShowWelcome() override;
@@ -58,6 +60,8 @@ public:
     // Who makes the main window topmost or not for the hosts' right-click menus; by default
     // the panel's own top-level window.
     void SetMainWindowOnTopHandler(std::function<void(bool)> handler);
+    // What the hosts' "Record" items ask and do.
+    void SetRecordingHandlers(std::function<bool()> isRecording, std::function<void()> toggle);
 
     // The link commands: the help (FAQ) page and the two download pages.
     void OnCommand(int id);
@@ -79,11 +83,14 @@ private:
     void SetWelcomeVisible(bool visible);
     void PlaceChild(QWidget* child);
     void PlaceMainWindowOnTop(bool on);
+    PlayerHostLinks HostLinks();
 
     CAppSettings& m_settings;
     CUserPrompt& m_prompt;
     CMediaEngineOptions m_engine;
     std::function<void(bool)> m_onTopHandler;
+    std::function<bool()> m_isRecording;
+    std::function<void()> m_toggleRecording;
 
     QLabel* m_pWelcomeText = nullptr;
     QLabel* m_pInstallText = nullptr;

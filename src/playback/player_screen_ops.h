@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class CMediaEngine;
+
 // The player operations that the play flow, the status worker and the transport bar ask of
 // the player screen. Each takes a player type (1 Windows Media Player, 2 RealPlayer) and is
 // forwarded to the host of that type; other types do nothing and report 0 (errors -1, status
@@ -21,6 +23,9 @@ public:
     virtual bool GetMute(int playerType) = 0;
     virtual void SetMute(int playerType, bool on) = 0;
     virtual void SetVolume(int playerType, int level) = 0;
+    // The engine of that type's host, for what goes beyond the common operations (recording);
+    // null when the host does not exist.
+    virtual CMediaEngine* EngineOf(int playerType) = 0;
 
     virtual void ShowPage(int page) = 0;
     virtual void ShowWelcome() = 0;

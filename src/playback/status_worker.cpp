@@ -88,10 +88,12 @@ void CStatusWorker::PollOnce(PollMemory& memory) {
 
     // With neither a name nor a status (a play that has just failed), the idle text stands.
     const bool nothingToSay = name.isEmpty() && reading.status.isEmpty();
-    const QString line =
-        m_state.m_bIdle || nothingToSay
-            ? " " + QString(kIdleStatusText)
-            : now_playing::StatusLine(name, reading.status, reading.streamTitle);
+    const QString state = reading.recording.isEmpty()
+                              ? reading.status
+                              : reading.status + QLatin1String(", ") + reading.recording;
+    const QString line = m_state.m_bIdle || nothingToSay
+                             ? " " + QString(kIdleStatusText)
+                             : now_playing::StatusLine(name, state, reading.streamTitle);
     if (line.compare(m_state.LastStatus(), Qt::CaseInsensitive) == 0) return;
     m_state.SetLastStatus(line);
     OnGui([this, line] { m_host.SetStatusText(line); });

@@ -22,6 +22,7 @@ public:
         int state = 0;
         int errors = -1;
         QString streamTitle{};  // what the stream says is on; may be empty
+        QString recording{};    // "Recording 0:42" while recording; empty otherwise
     };
 
     virtual ~CStatusWorkerHost() = default;

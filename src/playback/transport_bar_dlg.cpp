@@ -38,6 +38,7 @@ CTransportBarDlg::CTransportBarDlg(CPlayerScreenOps& screen, CClientDBManager& c
       m_prompt(prompt),
       m_flow(m_state, catalogue, screen, *this, prompt, this),
       m_worker(m_state, *this, this),
+      m_recorder(screen, prompt, this),
       m_isConnected([] { return ::IsInternetConnected(); }) {
     setWindowFlags(Qt::Widget);
     SetBackgroundBitmap(kBmpTransportBar);
@@ -173,7 +174,15 @@ void CTransportBarDlg::Pause() {
     m_pStop->setEnabled(true);
 }
 
+void CTransportBarDlg::ToggleRecording() {
+    if (m_recorder.IsRecording())
+        m_recorder.Stop();
+    else
+        m_recorder.Start(PlayerType(), m_state.StationName());
+}
+
 void CTransportBarDlg::Stop() {
+    m_recorder.Stop();
     m_state.m_bIdle = 1;
     m_state.m_bVideoShown = 0;
     m_screen.Stop(PlayerType());
@@ -214,6 +223,7 @@ void CTransportBarDlg::OnTimerTick() {
     SyncMute();
     SyncVolume();
     m_pSlider->update();
+    m_recorder.Refresh();
 }
 
 void CTransportBarDlg::ApplyLook(int look) {
@@ -287,7 +297,8 @@ int CTransportBarDlg::VolumePosition() const {
 
 CStatusWorkerHost::PlayerReading CTransportBarDlg::ReadPlayer(int playerType) {
     return {m_screen.GetStatusText(playerType), m_screen.GetPlayState(playerType),
-            m_screen.GetErrorCount(playerType), m_screen.GetStreamTitle(playerType)};
+            m_screen.GetErrorCount(playerType), m_screen.GetStreamTitle(playerType),
+            m_recorder.StatusText()};
 }
 
 void CTransportBarDlg::ShowPlayerPage(int page) {

@@ -7,6 +7,7 @@
 
 #include "playback/play_station_flow.h"
 #include "playback/playback_state.h"
+#include "playback/station_recorder.h"
 #include "playback/status_worker.h"
 #include "skin/bk_dialog_st.h"
 
@@ -58,6 +59,11 @@ public:
     void OnTimerTick();
 
     CPlaybackState& State() { return m_state; }
+    // Recording what plays: the File menu's and the player's "Record".
+    CStationRecorder& Recorder() { return m_recorder; }
+    bool CanRecord() const { return m_recorder.CanRecord(PlayerType()); }
+    // Starts recording the current station, or stops the recording under way.
+    void ToggleRecording();
     CSkinButton* Button(int commandId) const;
     CSkinSlider* VolumeSlider() const { return m_pSlider; }
     CTextLabel* VolumeLabel() const { return m_pVolumeLabel; }
@@ -113,6 +119,7 @@ private:
     CPlaybackState m_state;
     CPlayStationFlow m_flow;
     CStatusWorker m_worker;
+    CStationRecorder m_recorder;
     QTimer m_timer;
     std::function<QString()> m_selection;
     std::function<bool()> m_isConnected;

@@ -2,7 +2,9 @@
 
 #include <mpv/client.h>
 
+#include <QFileInfo>
 #include <QMetaObject>
+#include <QStorageInfo>
 
 #include <algorithm>
 #include <clocale>
@@ -13,6 +15,10 @@
 namespace {
 
 constexpr int kWatchdogPeriodMs = 250;
+// Some containers (raw mp3) do not report failed writes: a recording also ends when its disk
+// has less than this left, checked about once a second.
+constexpr qint64 kMinFreeRecordingBytes = 1024 * 1024;
+constexpr int kSpaceCheckPeriodMs = 1000;
 
 // libmpv refuses to start unless numbers are formatted the C way.
 void EnsureCNumericLocale() {
@@ -85,15 +91,21 @@ CMediaEngine::CMediaEngine(const CMediaEngineOptions& options, QObject* parent)
     mpv_observe_property(m_handle, 0, kMute, MPV_FORMAT_FLAG);
     mpv_observe_property(m_handle, 0, kVolume, MPV_FORMAT_DOUBLE);
     mpv_observe_property(m_handle, 0, kIcyTitle, MPV_FORMAT_STRING);
+    // A recording that cannot be written is told only in the log.
+    mpv_request_log_messages(m_handle, kLogErrors);
     mpv_set_wakeup_callback(m_handle, &CMediaEngine::WakeUp, this);
 
     m_watchdog.setInterval(kWatchdogPeriodMs);
-    connect(&m_watchdog, &QTimer::timeout, this, &CMediaEngine::CheckStall);
+    connect(&m_watchdog, &QTimer::timeout, this, [this] {
+        CheckRecordingSpace();
+        CheckStall();
+    });
     m_watchdog.start();
 }
 
 CMediaEngine::~CMediaEngine() {
     if (m_handle == nullptr) return;
+    // Destroying the instance closes a recording properly (its file is complete).
     mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
     mpv_terminate_destroy(m_handle);
 }
@@ -189,9 +201,33 @@ void CMediaEngine::HandleEvent(const mpv_event& event) {
             }
             break;
         }
+        case MPV_EVENT_LOG_MESSAGE:
+            OnLogMessage(*static_cast<const mpv_event_log_message*>(event.data));
+            break;
         default:
             break;
     }
+}
+
+void CMediaEngine::OnLogMessage(const mpv_event_log_message& message) {
+    if (m_recordingFile.isEmpty() || QByteArray(message.prefix) != mpv_names::kRecorderLog) return;
+    FailRecording(QString::fromUtf8(message.text).trimmed());
+}
+
+void CMediaEngine::CheckRecordingSpace() {
+    if (m_recordingFile.isEmpty() || m_spaceClock.elapsed() < kSpaceCheckPeriodMs) return;
+    m_spaceClock.restart();
+    const QStorageInfo volume(QFileInfo(m_recordingFile).absolutePath());
+    if (volume.isValid() && volume.bytesAvailable() < kMinFreeRecordingBytes) {
+        FailRecording(QStringLiteral("the disk is full"));
+        Publish();
+    }
+}
+
+void CMediaEngine::FailRecording(const QString& reason) {
+    m_recordingError = reason;
+    ++m_recordingFailures;
+    EndRecording();
 }
 
 void CMediaEngine::CheckStall() {
@@ -212,6 +248,7 @@ void CMediaEngine::Fail(const QString& reason) {
 }
 
 void CMediaEngine::SetPhaseEnd(EnginePhase phase) {
+    EndRecording();
     m_loading = false;
     m_awaitingStart = false;
     m_fileLoaded = false;
@@ -243,7 +280,9 @@ void CMediaEngine::Publish() {
         }
         changed = m_status.phase != phase || m_status.bufferingPercent != percent ||
                   m_status.mute != m_mute || m_status.volume != m_volume ||
-                  m_status.streamTitle != m_streamTitle;
+                  m_status.streamTitle != m_streamTitle ||
+                  m_status.recordingFile != m_recordingFile ||
+                  m_status.recordingFailures != m_recordingFailures;
         m_status.phase = phase;
         m_status.bufferingPercent = percent;
         m_status.mute = m_mute;
@@ -251,6 +290,9 @@ void CMediaEngine::Publish() {
         m_status.failures = m_failures.load();
         m_status.lastError = m_lastError;
         m_status.streamTitle = m_streamTitle;
+        m_status.recordingFile = m_recordingFile;
+        m_status.recordingFailures = m_recordingFailures;
+        m_status.recordingError = m_recordingError;
         m_publishedSource = m_source;
     }
     if (changed) Q_EMIT StatusChanged();
@@ -269,6 +311,7 @@ QString CMediaEngine::Source() const {
 }
 
 bool CMediaEngine::LoadNow(const QString& source) {
+    EndRecording();  // a recording belongs to the source it started with
     const QByteArray utf8 = source.toUtf8();
     const char* command[] = {mpv_names::kLoadfile, utf8.constData(), mpv_names::kReplace, nullptr};
     mpv_node result;
@@ -380,4 +423,48 @@ void CMediaEngine::SetRenderTargetReady(bool ready) {
 void CMediaEngine::SetKeepAspect(bool on) {
     if (m_handle == nullptr) return;
     SetFlag(mpv_names::kKeepAspect, on);
+}
+
+bool CMediaEngine::StartRecording(const QString& path) {
+    if (m_handle == nullptr || !m_loading || !m_fileLoaded || path.isEmpty()) return false;
+    EndRecording();
+    const QByteArray target = path.toUtf8();
+    if (mpv_set_property_string(m_handle, mpv_names::kStreamRecord, target.constData()) < 0)
+        return false;
+    m_recordingFile = path;
+    m_spaceClock.start();
+    Publish();
+    return true;
+}
+
+void CMediaEngine::StopRecording() {
+    EndRecording();
+    Publish();
+}
+
+void CMediaEngine::EndRecording() {
+    if (m_handle == nullptr || m_recordingFile.isEmpty()) return;
+    mpv_set_property_string(m_handle, mpv_names::kStreamRecord, "");
+    m_recordingFile.clear();
+}
+
+bool CMediaEngine::IsSourceOpen() const {
+    const EnginePhase phase = Status().phase;
+    return phase == EnginePhase::Playing || phase == EnginePhase::Paused ||
+           phase == EnginePhase::Buffering;
+}
+
+MediaContent CMediaEngine::Content() const {
+    MediaContent content;
+    if (m_handle == nullptr) return content;
+    // A video track that is a cover image says "yes"; no video track at all, nothing.
+    if (char* albumArt = mpv_get_property_string(m_handle, mpv_names::kVideoTrackAlbumArt)) {
+        content.hasVideo = QByteArray(albumArt) == mpv_names::kNo;
+        mpv_free(albumArt);
+    }
+    if (char* codec = mpv_get_property_string(m_handle, mpv_names::kAudioCodecName)) {
+        content.audioCodec = QString::fromUtf8(codec);
+        mpv_free(codec);
+    }
+    return content;
 }

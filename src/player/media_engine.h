@@ -11,6 +11,7 @@
 
 struct mpv_handle;
 struct mpv_event;
+struct mpv_event_log_message;
 
 // How an engine shows pictures and plays sound.
 enum class EngineVideo {
@@ -47,7 +48,17 @@ struct EngineStatus {
     std::uint64_t failures = 0;
     QString lastError;
     QString streamTitle;  // what the stream says is on (a radio's song), cleaned; may be empty
+    QString recordingFile;  // the file being recorded to; empty when not recording
+    // Recordings that ended in an error since the engine was created, and the last error.
+    std::uint64_t recordingFailures = 0;
+    QString recordingError;
     qint64 msInPhase = 0;  // how long the phase has lasted when the status was taken
+};
+
+// What the current source carries, as far as the engine has opened it.
+struct MediaContent {
+    bool hasVideo = false;  // a moving picture (a cover image does not count)
+    QString audioCodec;     // the engine's codec name ("mp3", "aac", ...); empty without sound
 };
 
 // One libmpv instance. Commands and events run on the thread that created the object (the GUI
@@ -82,6 +93,16 @@ public:
     // true: the picture keeps its shape; false: it is stretched to the window.
     void SetKeepAspect(bool on);
 
+    // Writes what the current source sends, unchanged, to path (its extension chooses the
+    // container) until StopRecording(), or until the source ends, stops, fails or is replaced.
+    // False when no source is open. A file that cannot be written ends the recording; the
+    // error shows in Status() (recordingFailures, recordingError) and playback goes on.
+    bool StartRecording(const QString& path);
+    void StopRecording();
+    MediaContent Content() const;
+    // A source is open: playing, paused or gathering data (what can be recorded).
+    bool IsSourceOpen() const;
+
     EngineStatus Status() const;
     std::uint64_t FailureCount() const { return m_failures.load(); }
     QString Source() const;
@@ -105,12 +126,17 @@ private:
     void SetPhaseEnd(EnginePhase phase);
     bool LoadNow(const QString& source);
     void SetFlag(const char* name, bool on);
+    void OnLogMessage(const mpv_event_log_message& message);
+    void EndRecording();  // without publishing: callers publish once they are done
+    void FailRecording(const QString& reason);
+    void CheckRecordingSpace();
 
     CMediaEngineOptions m_options;
     mpv_handle* m_handle = nullptr;
     QTimer m_watchdog;
     QElapsedTimer m_progressClock;
     QElapsedTimer m_phaseClock;
+    QElapsedTimer m_spaceClock;  // since the recording's free space was last checked
 
     // GUI-thread state, from libmpv's events.
     QString m_source;
@@ -127,6 +153,9 @@ private:
     double m_cacheTime = -1;
     double m_timePos = -1;
     QString m_streamTitle;
+    QString m_recordingFile;
+    std::uint64_t m_recordingFailures = 0;
+    QString m_recordingError;
     EnginePhase m_endPhase = EnginePhase::Idle;
     EnginePhase m_lastPublished = EnginePhase::Idle;
     QString m_lastError;

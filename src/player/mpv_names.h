@@ -35,6 +35,14 @@ inline constexpr char kIcyTitle[] = "metadata/by-key/icy-title";
 inline constexpr char kMute[] = "mute";
 inline constexpr char kVolume[] = "volume";
 
+// Recording and what the current source carries.
+inline constexpr char kStreamRecord[] = "stream-record";
+inline constexpr char kVideoTrackAlbumArt[] = "current-tracks/video/albumart";
+inline constexpr char kAudioCodecName[] = "audio-codec-name";
+// The log of the part that writes recordings, and the level the engine listens at.
+inline constexpr char kRecorderLog[] = "recorder";
+inline constexpr char kLogErrors[] = "error";
+
 // Commands.
 inline constexpr char kLoadfile[] = "loadfile";
 inline constexpr char kReplace[] = "replace";

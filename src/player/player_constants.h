@@ -50,6 +50,8 @@ inline constexpr int kMenuKeepOnTop = 4;
 inline constexpr char kMenuTextFullScreen[] = "Full Screen";
 inline constexpr char kMenuTextKeepOnTop[] = "Keep player on top of other Window";
 inline constexpr char kMenuTextNotOnTop[] = "Not always on top of other Window";
+inline constexpr int kMenuRecord = 5;
+inline constexpr char kMenuTextRecord[] = "Record";
 
 // Prefix of a local file's address.
 inline constexpr char kLocalUrlPrefix[] = "file:\\\\";

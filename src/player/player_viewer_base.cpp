@@ -15,6 +15,14 @@ namespace {
 
 constexpr int kPlaying = 3;  // the playing state of both controls
 
+void AddMenuAction(QMenu& menu, const PlayerMenuItem& item) {
+    QAction* action = menu.addAction(item.text);
+    action->setData(item.id);
+    action->setEnabled(item.enabled);
+    action->setCheckable(item.checkable);
+    action->setChecked(item.checked);
+}
+
 }  // namespace
 
 CPlayerViewerBase::CPlayerViewerBase(int templateId, QWidget* parent, const PlayerHostLinks& links)
@@ -57,10 +65,21 @@ QString CPlayerViewerBase::GetStreamTitle() const {
     return m_pControl != nullptr ? m_pControl->Engine().Status().streamTitle : QString();
 }
 
+CMediaEngine* CPlayerViewerBase::Engine() const {
+    return m_pControl != nullptr ? &m_pControl->Engine() : nullptr;
+}
+
 std::vector<PlayerMenuItem> CPlayerViewerBase::ContextMenuItems() const {
     std::vector<PlayerMenuItem> items;
     if (GetPlayState() == kPlaying) {
         items.push_back({kMenuFullScreen, QString::fromLatin1(kMenuTextFullScreen)});
+        items.push_back({0, {}});
+    }
+    if (m_links.isRecording && m_links.toggleRecording) {
+        const bool recording = m_links.isRecording();
+        const bool open = Engine() != nullptr && Engine()->IsSourceOpen();
+        items.push_back(
+            {kMenuRecord, QString::fromLatin1(kMenuTextRecord), recording || open, true, recording});
         items.push_back({0, {}});
     }
     const bool onTop = m_links.settings != nullptr && m_links.settings->GetOnTop();
@@ -75,6 +94,9 @@ void CPlayerViewerBase::ActOnMenuItem(int id) {
     switch (id) {
         case kMenuFullScreen:
             if (GetPlayState() == kPlaying) GoFullScreen();
+            break;
+        case kMenuRecord:
+            if (m_links.toggleRecording) m_links.toggleRecording();
             break;
         case kMenuKeepOnTop:
         case kMenuNotOnTop: {
@@ -110,7 +132,7 @@ void CPlayerViewerBase::mousePressEvent(QMouseEvent* event) {
         if (item.id == 0)
             menu.addSeparator();
         else
-            menu.addAction(item.text)->setData(item.id);
+            AddMenuAction(menu, item);
     }
     if (QAction* chosen = menu.exec(event->globalPosition().toPoint()))
         ActOnMenuItem(chosen->data().toInt());

@@ -16,6 +16,9 @@ class CPlayerControlBase;
 struct PlayerMenuItem {
     int id = 0;
     QString text;
+    bool enabled = true;
+    bool checkable = false;
+    bool checked = false;
 };
 
 // What both player hosts share: the skinned child window that holds a player control, its
@@ -40,6 +43,8 @@ public:
     virtual void SetVolume(int level) = 0;
     // What the stream says is on now (a radio's song); empty when it says nothing.
     QString GetStreamTitle() const;
+    // The engine of the host's control; null before the control exists.
+    CMediaEngine* Engine() const;
 
     QString GetURL() const { return m_strURL; }
     bool IsInitialized() const { return m_bInitialized; }

@@ -103,12 +103,12 @@ protected:
 TEST_F(MainMenuTest, WindowMenuLosesOpenAndOptionsWhileThePopupsKeepEveryCommand) {
     MakeWindow();
     EXPECT_EQ(Describe(Menu().WindowMenu()->actions()),
-              "&File[Free Software Required[Down free Real Player, Download free Windows Media "
-              "Player], -, Live Update, Always On Top, -, Exit], "
+              "&File[Record, -, Free Software Required[Down free Real Player, Download free "
+              "Windows Media Player], -, Live Update, Always On Top, -, Exit], "
               "&Help[Zentavo Help, Visit Program Website, -, About]");
     EXPECT_EQ(Describe(Menu().FilePopup()->actions()),
-              "Open..., Open URL..., Free Software Required[Download Real Player, Download "
-              "Windows Media Player], -, Live Update, Options, Always on top, -, Exit");
+              "Open..., Open URL..., Record, -, Free Software Required[Download Real Player, "
+              "Download Windows Media Player], -, Live Update, Options, Always on top, -, Exit");
     EXPECT_EQ(Describe(Menu().HelpPopup()->actions()),
               "Zentavo Help, Visit Program Website, -, About Zentavo");
     EXPECT_TRUE(Menu().WindowAction(kCmdAlwaysOnTop)->isCheckable());

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QDir>
 #include <QTest>
 
 #include "app/app_texts.h"
@@ -16,6 +18,8 @@
 #include "platform/user_prompt.h"
 #include "playback/player_screen_dlg.h"
 #include "playback/transport_bar_dlg.h"
+#include "player/player_constants.h"
+#include "player/wmp_viewer.h"
 #include "skin/text_label.h"
 #include "support/catalogue_fixture.h"
 #include "support/test_environment.h"
@@ -111,6 +115,80 @@ TEST_F(MainWindowDisplayTest, StationPlaysStopsAndADeadOneIsReportedOnce) {
     QTest::qWait(1500);
     EXPECT_EQ(prompt.Texts().count(failure), 1) << prompt.Texts().join(" | ").toStdString();
     EXPECT_EQ(title->text(), " Please select one station!");
+}
+
+// A File menu as the user opens it: its items are brought up to date first.
+QAction* OpenedRecordItem(QMenu* menu) {
+    menu->popup(QPoint(20, 20));
+    QAction* record = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->data().toInt() == kCmdRecord) record = action;
+    return record;
+}
+
+TEST_F(MainWindowDisplayTest, RecordFromTheFileMenuAndStopFromThePlayersMenu) {
+    const QString clip = test_media::LongPath(test_media::Kind::Mp3);
+    ASSERT_FALSE(clip.isEmpty()) << "ffmpeg could not make the test clip";
+    CTestHttpServer server(test_media::Dir());
+    ASSERT_TRUE(server.Start());
+    const QString music = test_env::SandboxDir() + "/record-menu/Music";
+    ASSERT_TRUE(test_env::SetUserMediaFolders(music, music + "/../Videos"));
+    catalogue.Insert("Station", {{{"StationSN", "RADIO"},
+                                  {"StationName", "Radio One"},
+                                  {"PlayerTypeSN", "PT2"},
+                                  {"StreamURL", server.Url("/icy/" + QFileInfo(clip).fileName())}}});
+
+    CMainDlg window(prompt, launcher, catalogue.Path());
+    window.show();
+    ASSERT_TRUE(WaitForStart(window));
+    window.TransportBar()->SetConnectionCheck([] { return true; });
+    CTextLabel* title = window.TitleLabel();
+    QMenu* popup = window.Menu()->FilePopup();
+    QAction* record = OpenedRecordItem(popup);
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->isEnabled()) << "nothing plays yet";
+    popup->hide();
+
+    window.TransportBar()->PlayStation("RADIO");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return title->text().startsWith(" Radio One, Playing"); },
+                                30000))
+        << title->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.TransportBar()->CanRecord(); }, 10000));
+    record = OpenedRecordItem(popup);
+    EXPECT_TRUE(record->isEnabled());
+    EXPECT_FALSE(record->isChecked());
+    record->trigger();
+    popup->hide();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return title->text().startsWith(" Radio One, Playing, Recording 0:0"); }, 5000))
+        << title->text().toStdString();
+
+    auto* windowFile = qobject_cast<QMenu*>(window.Menu()->WindowAction(kCmdRecord)->parent());
+    EXPECT_TRUE(OpenedRecordItem(windowFile)->isChecked());
+    windowFile->hide();
+
+    QTest::qWait(3000);
+    CPlayerViewerBase* host = window.PlayerScreen()->WMPViewer();
+    bool checkedInPlayerMenu = false;
+    for (const PlayerMenuItem& item : host->ContextMenuItems())
+        if (item.id == kMenuRecord) checkedInPlayerMenu = item.enabled && item.checked;
+    EXPECT_TRUE(checkedInPlayerMenu);
+    host->ActOnMenuItem(kMenuRecord);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QString line = title->text();
+            return line.startsWith(" Radio One, Playing") && !line.contains("Recording");
+        },
+        5000))
+        << title->text().toStdString();
+
+    const QStringList files = QDir(music + "/Zentavo").entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files.first().startsWith("Radio One ")) << files.first().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return test_media::ProbeFile(music + "/Zentavo/" + files.first()).seconds > 2.0; },
+        10000));
+    EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join(" | ").toStdString();
 }
 
 TEST_F(MainWindowDisplayTest, LocalFileFromTheCommandLinePlaysWithoutAHistoryRow) {

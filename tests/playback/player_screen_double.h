@@ -17,6 +17,7 @@ public:
     QString streamTitle;
     int errorCount = 0;
     bool muted = false;
+    CMediaEngine* engine = nullptr;  // what EngineOf gives for every type
 
     void Open(int t, const QString& url, bool isLocal) override {
         calls << QString("open %1 %2 %3").arg(t).arg(url).arg(isLocal ? "local" : "online");
@@ -36,6 +37,7 @@ public:
     void SetVolume(int t, int level) override {
         calls << QString("volume %1 %2").arg(t).arg(level);
     }
+    CMediaEngine* EngineOf(int) override { return engine; }
     void ShowPage(int page) override { calls << QString("page %1").arg(page); }
     void ShowWelcome() override { calls << "welcome"; }
     bool IsPlayerCreated(int t) const override {

@@ -83,6 +83,12 @@ TEST_F(StatusWorkerTest, PlayingStreamShowsNameAndStatusAndThePlayerPageOnce) {
     host.reading.streamTitle = "Artist - Second Song";
     Polls();
     EXPECT_EQ(host.statusTexts.last(), " Radio One, Playing \u2014 Artist - Second Song");
+
+    // A recording shows after the state, before the song.
+    host.reading.recording = "Recording 0:07";
+    Polls();
+    EXPECT_EQ(host.statusTexts.last(),
+              " Radio One, Playing, Recording 0:07 \u2014 Artist - Second Song");
 }
 
 TEST_F(StatusWorkerTest, AFailedPlayWithNothingToSayShowsTheInvitation) {

@@ -42,6 +42,13 @@ QString SandboxDir() {
     return Sandbox() ? Sandbox()->path() : QString();
 }
 
+bool SetUserMediaFolders(const QString& music, const QString& videos) {
+    QFile dirs(qEnvironmentVariable("XDG_CONFIG_HOME") + "/user-dirs.dirs");
+    if (!dirs.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const QString text = QStringLiteral("XDG_MUSIC_DIR=\"%1\"\nXDG_VIDEOS_DIR=\"%2\"\n");
+    return dirs.write(text.arg(music, videos).toUtf8()) > 0;
+}
+
 bool HasRealDisplay() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }

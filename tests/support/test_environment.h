@@ -13,6 +13,9 @@ void Isolate();
 // The temporary directory made by Isolate(); removed when the process ends.
 QString SandboxDir();
 
+// Names the desktop's music and videos folders in the sandbox's XDG user-dirs file.
+bool SetUserMediaFolders(const QString& music, const QString& videos);
+
 // True when the GUI runs on a real X server (xcb), as shaped-window and video tests need.
 bool HasRealDisplay();
 
