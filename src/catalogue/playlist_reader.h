@@ -26,8 +26,8 @@ struct PlaylistReadResult {
     std::vector<PlaylistEntry> entries;
     QStringList guideAddresses;  // x-tvg-url / url-tvg of the #EXTM3U header, split at commas
     int withoutAddress = 0;      // entries skipped because they name no address
-    int errorLine = 0;       // 0: read completely
-    QString error;           // what is wrong on errorLine
+    int errorLine = 0;           // 0: read completely
+    QString error;               // what is wrong on errorLine
 };
 
 // UTF-8 with or without a byte-order mark, lines ended by LF or CRLF.

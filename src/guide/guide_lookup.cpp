@@ -8,8 +8,7 @@ namespace {
 
 GuideProgramme ProgrammeOf(const CGuideStatement& row) {
     return {QDateTime::fromSecsSinceEpoch(row.Integer(0), Qt::UTC),
-            QDateTime::fromSecsSinceEpoch(row.Integer(1), Qt::UTC), row.Text(2),
-            row.Text(3)};
+            QDateTime::fromSecsSinceEpoch(row.Integer(1), Qt::UTC), row.Text(2), row.Text(3)};
 }
 
 }  // namespace

@@ -14,8 +14,7 @@ sqlite3* OpenHandle(CDaoDatabase& database) {
 }  // namespace
 
 CGuideStatement::CGuideStatement(CDaoDatabase& database, const char* sql)
-    : m_db(OpenHandle(database)),
-      m_statement(PrepareStatement(m_db, QString::fromLatin1(sql))) {}
+    : m_db(OpenHandle(database)), m_statement(PrepareStatement(m_db, QString::fromLatin1(sql))) {}
 
 CGuideStatement::~CGuideStatement() {
     sqlite3_finalize(m_statement);
@@ -34,6 +33,17 @@ void CGuideStatement::Bind(int parameter, QByteArrayView utf8) {
 void CGuideStatement::Bind(int parameter, qint64 value) {
     const int rc = sqlite3_bind_int64(m_statement, parameter, value);
     if (rc != SQLITE_OK) ThrowEngineError(m_db, rc);
+}
+
+void CGuideStatement::BindNull(int parameter) {
+    const int rc = sqlite3_bind_null(m_statement, parameter);
+    if (rc != SQLITE_OK) ThrowEngineError(m_db, rc);
+}
+
+int CGuideStatement::Execute() {
+    while (Step()) {
+    }
+    return sqlite3_changes(m_db);
 }
 
 bool CGuideStatement::Step() {
@@ -61,8 +71,6 @@ bool CGuideStatement::IsNull(int column) const {
     return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
 }
 
-void ExecuteGuideSql(CDaoDatabase& database, const char* sql) {
-    CGuideStatement statement(database, sql);
-    while (statement.Step()) {
-    }
+int ExecuteGuideSql(CDaoDatabase& database, const char* sql) {
+    return CGuideStatement(database, sql).Execute();
 }

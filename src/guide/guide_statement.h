@@ -22,8 +22,11 @@ public:
     void Bind(int parameter, const QString& text);
     void Bind(int parameter, QByteArrayView utf8);
     void Bind(int parameter, qint64 value);
+    void BindNull(int parameter);
     // Runs it to its next row: true when there is one.
     bool Step();
+    // Runs a statement that yields no rows; returns the rows it changed.
+    int Execute();
     // Makes it ready to run again, with new values.
     void Reset();
 
@@ -37,5 +40,5 @@ private:
     sqlite3_stmt* m_statement;
 };
 
-// Runs one statement that yields no rows, with no parameters.
-void ExecuteGuideSql(CDaoDatabase& database, const char* sql);
+// Runs one statement that yields no rows, with no parameters; returns the rows it changed.
+int ExecuteGuideSql(CDaoDatabase& database, const char* sql);

@@ -31,13 +31,13 @@ QString WriteFile(const QString& path, const QByteArray& content) {
 
 TEST(GuideImportM3u, KeepsEachNewStationsTvgIdAndTheHeadersGuideAddresses) {
     CTempCatalogue catalogue;
-    const QString playlist = WriteFile(
-        QDir(catalogue.Dir()).filePath("tv.m3u"),
-        "#EXTM3U x-tvg-url=\"http://epg.example/a.xml.gz, http://epg.example/b.xml\"\n"
-        "#EXTINF:-1 tvg-id=\"Erste.de\" tvg-country=\"DE\",Das Erste\n"
-        "http://tv.example/erste.m3u8\n"
-        "#EXTINF:-1 tvg-id=\"\",No Id\n"
-        "http://tv.example/noid.m3u8\n");
+    const QString playlist =
+        WriteFile(QDir(catalogue.Dir()).filePath("tv.m3u"),
+                  "#EXTM3U x-tvg-url=\"http://epg.example/a.xml.gz, http://epg.example/b.xml\"\n"
+                  "#EXTINF:-1 tvg-id=\"Erste.de\" tvg-country=\"DE\",Das Erste\n"
+                  "http://tv.example/erste.m3u8\n"
+                  "#EXTINF:-1 tvg-id=\"\",No Id\n"
+                  "http://tv.example/noid.m3u8\n");
     const QString second = WriteFile(QDir(catalogue.Dir()).filePath("more.m3u"),
                                      "#EXTM3U url-tvg=\"http://epg.example/a.xml.gz\"\n"
                                      "#EXTINF:-1 tvg-id=\"Arte.fr\",Arte\n"

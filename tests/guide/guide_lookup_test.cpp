@@ -5,16 +5,11 @@
 #include "guide/guide_keys.h"
 #include "guide/guide_lookup.h"
 #include "guide/guide_schema.h"
+#include "guide_test_data.h"
 #include "support/catalogue_fixture.h"
 
 // The look-up on a real catalogue whose guide rows are written directly.
 namespace {
-
-QDateTime Utc(const char* text) {
-    QDateTime when = QDateTime::fromString(QLatin1String(text), Qt::ISODate);
-    when.setTimeSpec(Qt::UTC);
-    return when;
-}
 
 class GuideLookupTest : public ::testing::Test {
 protected:
@@ -54,8 +49,8 @@ TEST_F(GuideLookupTest, CatalogueWithoutGuideTablesAnswersNothing) {
     const GuideNowNext nowNext = lookup.NowNext("S1", Utc("2026-12-13T20:10:00"));
     EXPECT_FALSE(nowNext.now);
     EXPECT_FALSE(nowNext.next);
-    EXPECT_TRUE(lookup.Programmes("S1", Utc("2026-12-13T00:00:00"), Utc("2026-12-15T00:00:00"))
-                    .empty());
+    EXPECT_TRUE(
+        lookup.Programmes("S1", Utc("2026-12-13T00:00:00"), Utc("2026-12-15T00:00:00")).empty());
     EXPECT_TRUE(GuideSourceAddresses(m_db).isEmpty());
     EXPECT_FALSE(HasGuideTables(m_db));
 }
