@@ -200,12 +200,14 @@ void FinishProgrammes(CDaoDatabase& db, qint64 cutoff, GuideLoadCounts& counts) 
     counts.programmes = stored.Step() ? int(stored.Integer(0)) : 0;
 }
 
+QString Counted(int count, const char* noun) {
+    return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(noun)).arg(count == 1 ? "" : "s");
+}
+
 QString Summary(const GuideLoadCounts& counts, int sources) {
-    QString text = QStringLiteral("Loaded %1 programmes of %2 channels from %3 source%4.")
-                       .arg(counts.programmes)
-                       .arg(counts.channels)
-                       .arg(sources)
-                       .arg(sources == 1 ? "" : "s");
+    QString text = QStringLiteral("Loaded %1 of %2 from %3.")
+                       .arg(Counted(counts.programmes, "programme"),
+                            Counted(counts.channels, "channel"), Counted(sources, "source"));
     QStringList skipped;
     auto add = [&](int count, const char* what) {
         if (count > 0) skipped << QStringLiteral("%1 %2").arg(count).arg(QLatin1String(what));
@@ -216,8 +218,9 @@ QString Summary(const GuideLoadCounts& counts, int sources) {
     add(counts.ended, "that ended over a day ago");
     add(counts.noEnd, "without an end");
     if (!skipped.isEmpty())
-        text += QStringLiteral(" Passed over: %1.").arg(skipped.join(QLatin1String(", ")));
-    if (counts.cut > 0) text += QStringLiteral(" %1 long texts were cut.").arg(counts.cut);
+        text +=
+            QStringLiteral(" Programmes passed over: %1.").arg(skipped.join(QLatin1String(", ")));
+    if (counts.cut > 0) text += QStringLiteral(" Long texts cut: %1.").arg(counts.cut);
     return text;
 }
 

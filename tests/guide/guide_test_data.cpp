@@ -14,10 +14,10 @@ QByteArray ChannelXml(const char* id, const char* displayName) {
            "</display-name></channel>\n";
 }
 
-QByteArray ProgrammeXml(const char* channel, const char* start, const char* stop,
+QByteArray ProgrammeXml(const char* channel, const QByteArray& start, const QByteArray& stop,
                         const char* title) {
     QByteArray tag = QByteArray("<programme start=\"") + start + "\"";
-    if (*stop != '\0') tag += QByteArray(" stop=\"") + stop + "\"";
+    if (!stop.isEmpty()) tag += QByteArray(" stop=\"") + stop + "\"";
     return tag + " channel=\"" + channel + "\"><title lang=\"en\">" + title +
            "</title><desc>About " + title + "</desc></programme>\n";
 }

@@ -10,7 +10,7 @@
 QByteArray GuideXml(const QByteArray& body);
 QByteArray ChannelXml(const char* id, const char* displayName);
 // A programme on one line; an empty stop leaves the attribute out.
-QByteArray ProgrammeXml(const char* channel, const char* start, const char* stop,
+QByteArray ProgrammeXml(const char* channel, const QByteArray& start, const QByteArray& stop,
                         const char* title);
 
 // Writes the bytes to a file, gzip-compressed when `gzip` is set; returns the path.
