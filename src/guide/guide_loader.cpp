@@ -185,6 +185,36 @@ private:
     const std::atomic<bool>* m_cancel = nullptr;
 };
 
+// Room in the page cache for the whole new guide while it is written: the engine writes no
+// page to the file before the commit unless the cache is full, and once it does it locks the
+// file against readers until the commit, so the window could not read the old guide meanwhile.
+// Bounded all the same: a larger guide spills (and locks readers out) rather than use more
+// memory. The connection's own size is restored afterwards.
+class CLoadCacheSize {
+public:
+    explicit CLoadCacheSize(CDaoDatabase& db) : m_db(db) {
+        CGuideStatement current(db, "PRAGMA cache_size");
+        m_previous = current.Step() ? current.Integer(0) : 0;
+        ExecuteGuideSql(db, "PRAGMA cache_size=-65536");
+    }
+    ~CLoadCacheSize() {
+        try {
+            CGuideStatement restore(
+                m_db,
+                QByteArray("PRAGMA cache_size=" + QByteArray::number(m_previous)).constData());
+            restore.Execute();
+        } catch (const CDaoException&) {
+            // The connection keeps the larger cache: nothing is lost.
+        }
+    }
+    CLoadCacheSize(const CLoadCacheSize&) = delete;
+    CLoadCacheSize& operator=(const CLoadCacheSize&) = delete;
+
+private:
+    CDaoDatabase& m_db;
+    qint64 m_previous = 0;
+};
+
 // Ends each programme without a stop where the next on its channel starts, then drops those
 // with no next one and those ended before the cutoff; updates the counts.
 void FinishProgrammes(CDaoDatabase& db, qint64 cutoff, GuideLoadCounts& counts) {
@@ -285,6 +315,7 @@ GuideLoadResult CGuideLoader::Load(const QStringList& sources) {
     GuideLoadResult result;
     try {
         const StationKeys keys = ReadStationKeys(m_db);
+        const CLoadCacheSize cacheSize(m_db);
         m_db.BeginTrans();
         try {
             EnsureGuideTables(m_db);

@@ -203,4 +203,37 @@ TEST_F(GuideLoadTest, FailureOrCancelLeavesTheOldGuideAsItWas) {
     EXPECT_EQ(FileBytes(m_catalogue.Path()), before);
 }
 
+// The window reads the old guide on its own connection while a load runs on another, as when
+// the load runs on a worker thread: it is neither locked out nor shown the half-written guide.
+TEST_F(GuideLoadTest, AnotherConnectionReadsTheOldGuideWhileALoadRuns) {
+    TagAlpha();
+    ASSERT_TRUE(Load({AlphaGuide("old.xml", "Old Show")}).Ok());
+    QByteArray body = ChannelXml("alpha.tv", "Alpha");
+    const QByteArray description(400, 'd');
+    for (int i = 0; i < 20000; ++i) {
+        const QDateTime start = kLoadTime.addSecs(i * 600);
+        const QByteArray format = "yyyyMMddHHmmss";
+        body += "<programme start=\"" + start.toString(format).toLatin1() + "\" stop=\"" +
+                start.addSecs(600).toString(format).toLatin1() +
+                "\" channel=\"alpha.tv\"><title>Big Show</title><desc>" + description +
+                "</desc></programme>\n";
+    }
+    const QString big = File("big.xml", GuideXml(body));
+
+    CDaoDatabase window;
+    window.Open(m_catalogue.Path(), false, false, CatalogueConnectText(CataloguePassword()));
+    QStringList seen;
+    CGuideLoader loader(m_db);
+    loader.SetNow(kLoadTime);
+    loader.SetProgress([&](const QString&, qint64, qint64) {
+        const GuideNowNext nowNext = CGuideLookup(window).NowNext("S1", Utc("2026-12-13T12:00:00"));
+        seen << (nowNext.now ? nowNext.now->title : QString());
+    });
+    const GuideLoadResult result = loader.Load({big});
+    ASSERT_TRUE(result.Ok()) << result.message.toStdString();
+    ASSERT_GE(seen.size(), 8);
+    EXPECT_EQ(seen.count("Old Show"), seen.size());
+    EXPECT_EQ(NowTitle("S1", "2026-12-13T12:00:00"), "Big Show");
+}
+
 }  // namespace
