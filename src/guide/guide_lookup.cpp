@@ -13,6 +13,13 @@ GuideProgramme ProgrammeOf(const CGuideStatement& row) {
 
 }  // namespace
 
+QString GuideLine(const QString& label, const GuideProgramme& programme) {
+    const QString format = QStringLiteral("HH:mm");
+    return QStringLiteral("%1: %2\u2013%3 %4")
+        .arg(label, programme.start.toLocalTime().toString(format),
+             programme.stop.toLocalTime().toString(format), programme.title);
+}
+
 QString CGuideLookup::ChannelOf(const QString& stationSN) const {
     if (!m_db.IsOpen() || !HasGuideTables(m_db)) return {};
     CGuideStatement byTvgId(m_db,

@@ -16,6 +16,9 @@ struct GuideProgramme {
     QString description;
 };
 
+// "<label>: 20:00–20:45 Title", the times in local time, as the station details show it.
+QString GuideLine(const QString& label, const GuideProgramme& programme);
+
 struct GuideNowNext {
     std::optional<GuideProgramme> now;   // on at that moment
     std::optional<GuideProgramme> next;  // the first to start after it

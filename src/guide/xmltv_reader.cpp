@@ -196,8 +196,11 @@ private:
         std::memmove(m_buf.data(), m_buf.data() + m_pos, m_end - m_pos);
         m_end -= m_pos;
         m_pos = 0;
-        if (m_buf.size() < m_end + kReadBytes) m_buf.resize(m_end + kReadBytes);
-        const qint64 got = m_source.Read(m_buf.data() + m_end, qint64(kReadBytes));
+        // Reads grow to their full size, so that a small document needs only a small buffer.
+        const size_t wanted = m_nextRead;
+        m_nextRead = std::min(m_nextRead * 2, kReadBytes);
+        if (m_buf.size() < m_end + wanted) m_buf.resize(m_end + wanted);
+        const qint64 got = m_source.Read(m_buf.data() + m_end, qint64(wanted));
         if (got < 0) Fail(m_end, m_source.ErrorText());
         if (got == 0) {
             m_eof = true;
@@ -399,6 +402,8 @@ private:
                                            "its own; a guide is read without them"));
             }
             if (c == '>') {
+                if (i - m_pos > kMaxTagBytes)
+                    Fail(m_pos, QStringLiteral("the document type has no end"));
                 m_pos = i + 1;
                 return;
             }
@@ -421,6 +426,9 @@ private:
             } else if (c == '"' || c == '\'') {
                 quote = c;
             } else if (c == '>') {
+                // Checked here too, so that a tag's fate does not hang on where a buffer ends.
+                if (i - m_pos > kMaxTagBytes)
+                    Fail(m_pos, QStringLiteral("a tag longer than 64 KiB"));
                 return i;
             } else if (c == '<') {
                 Fail(i, QStringLiteral("a \"<\" inside a tag"));
@@ -484,7 +492,8 @@ private:
         const size_t valueStart = i + 1;
         const auto* valueEnd =
             static_cast<const char*>(std::memchr(At(valueStart), quote, close - valueStart));
-        const size_t end = size_t(valueEnd - m_buf.data());  // TagClose saw it closed
+        if (valueEnd == nullptr) Fail(i, QStringLiteral("an attribute value without an end"));
+        const size_t end = size_t(valueEnd - m_buf.data());
         std::string* target = nullptr;
         if (kind == Element::Channel && name == "id") target = &m_attributes.id;
         if (kind == Element::Programme) {
@@ -632,6 +641,7 @@ private:
     std::vector<char> m_buf;
     size_t m_pos = 0;
     size_t m_end = 0;
+    size_t m_nextRead = 4096;
     bool m_eof = false;
     qint64 m_read = 0;
     int m_line = 1;          // the line at m_countedTo
