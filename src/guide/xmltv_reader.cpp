@@ -196,11 +196,12 @@ private:
         std::memmove(m_buf.data(), m_buf.data() + m_pos, m_end - m_pos);
         m_end -= m_pos;
         m_pos = 0;
-        // Reads grow to their full size, so that a small document needs only a small buffer.
+        // Reads grow to their full size while the source fills them, so that a small document
+        // needs only a small buffer.
         const size_t wanted = m_nextRead;
-        m_nextRead = std::min(m_nextRead * 2, kReadBytes);
         if (m_buf.size() < m_end + wanted) m_buf.resize(m_end + wanted);
         const qint64 got = m_source.Read(m_buf.data() + m_end, qint64(wanted));
+        if (got == qint64(wanted)) m_nextRead = std::min(wanted * 2, kReadBytes);
         if (got < 0) Fail(m_end, m_source.ErrorText());
         if (got == 0) {
             m_eof = true;
