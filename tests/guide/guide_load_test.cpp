@@ -14,6 +14,7 @@
 #include "guide/guide_schema.h"
 #include "guide_test_data.h"
 #include "support/catalogue_fixture.h"
+#include "update_server.h"
 
 // Guide loads into a real catalogue file, looked up as the windows do.
 namespace {
@@ -200,6 +201,40 @@ TEST_F(GuideLoadTest, FailureOrCancelLeavesTheOldGuideAsItWas) {
               GuideLoadResult::Outcome::Cancelled);
 
     EXPECT_EQ(NowTitle("S1", "2026-12-13T12:00:00"), "Old Show");
+    EXPECT_EQ(FileBytes(m_catalogue.Path()), before);
+}
+
+// Fetches as the window's worker runs them: over its size bound, or cancelled while the
+// server keeps sending; either way the old guide stays.
+TEST_F(GuideLoadTest, DownloadsStopAtTheSizeBoundOrWhenCancelled) {
+    TagAlpha();
+    ASSERT_TRUE(Load({AlphaGuide("old.xml", "Old Show")}).Ok());
+    const QByteArray before = FileBytes(m_catalogue.Path());
+    CUpdateServer server;
+    ASSERT_TRUE(server.Start());
+    const QString url = server.Url() + "/guide.xml";
+
+    server.Answer(200, QByteArray(5000, ' '));
+    CGuideLoader bounded(m_db);
+    bounded.SetDownloadLimits(10000, 4096);
+    const GuideLoadResult tooLarge = bounded.Load({url});
+    EXPECT_EQ(tooLarge.outcome, GuideLoadResult::Outcome::Failed);
+    EXPECT_EQ(tooLarge.message,
+              url + ": the guide is larger than 4096 bytes. The guide is as it was.");
+
+    server.AnswerEndlessly();
+    std::atomic<bool> cancel{false};
+    qint64 received = 0;
+    CGuideLoader cancelled(m_db);
+    cancelled.SetCancelFlag(&cancel);
+    cancelled.SetProgress([&](const QString& what, qint64 done, qint64) {
+        EXPECT_EQ(what, "Downloading " + url);
+        received = done;
+        if (done > 1000000) cancel = true;
+    });
+    EXPECT_EQ(cancelled.Load({url}).outcome, GuideLoadResult::Outcome::Cancelled);
+    EXPECT_GT(received, 1000000);
+
     EXPECT_EQ(FileBytes(m_catalogue.Path()), before);
 }
 

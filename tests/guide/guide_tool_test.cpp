@@ -104,12 +104,13 @@ TEST_F(GuideToolTest, FailuresAreReportedAndTheOldGuideStays) {
         {[&] { server.Answer(404, "gone"); }, url, url + ": the server answered HTTP 404."},
         {[&] { server.ResetAfter("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n<tv>"); }, url,
          url + ": the server closed or reset the connection before the end."},
+        {[&] { server.StaySilent(); }, url, url + ": no answer for 1 s (timed out)."},
         {[] {}, broken, broken + ": line 3: </tv> does not close <channel>."},
         {[] {}, Path("none.xml"), Path("none.xml") + ": no such file."},
     };
     for (const Case& c : cases) {
         c.serve();
-        const ToolRun run = RunTool({"import-xmltv", m_catalogue.Path(), c.source});
+        const ToolRun run = RunTool({"import-xmltv", "--timeout=1", m_catalogue.Path(), c.source});
         EXPECT_EQ(run.exitCode, 1) << c.source.toStdString();
         EXPECT_EQ(run.err, c.message + " The guide is as it was.\n");
     }
