@@ -6,9 +6,12 @@
 //    same catalogue (opening the file included), then the load itself (open, read, write,
 //    commit): floor 3 s and 2 x the shell ("shell_ratio");
 //  - the load's peak memory above the process's own before it ("peak_mb_above"; floor 100);
-//  - now/next for one station (floor 1 ms).
+//  - now/next for one station (floor 1 ms);
+//  - the same guide gzip-compressed, and a guide whose one description is 200 MB: its load's
+//    peak memory stays bounded all the same.
 #include <benchmark/benchmark.h>
 #include <libxml/xmlreader.h>
+#include <zlib.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -33,11 +36,23 @@ namespace {
 struct GuideData {
     QTemporaryDir dir;
     QString xml;
+    QString gz;
     QString catalogue;  // stations tagged, guide tables empty
     qint64 bytes = 0;
     int programmes = 0;
     QDateTime from;
 };
+
+void Compress(const QString& from, const QString& to) {
+    QFile in(from);
+    in.open(QIODevice::ReadOnly);
+    gzFile out = gzopen(QFile::encodeName(to).constData(), "wb");
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        gzwrite(out, chunk.constData(), unsigned(chunk.size()));
+    }
+    gzclose(out);
+}
 
 const GuideData& Data() {
     static GuideData* data = [] {
@@ -47,6 +62,8 @@ const GuideData& Data() {
         made->catalogue = made->dir.filePath(QStringLiteral("base.dat"));
         made->programmes = WriteGeneratedGuide(made->xml, made->from);
         made->bytes = QFile(made->xml).size();
+        made->gz = made->dir.filePath(QStringLiteral("guide.xml.gz"));
+        Compress(made->xml, made->gz);
         MakeGuideCatalogue(made->catalogue);
         return made;
     }();
@@ -88,6 +105,19 @@ void BM_ReadXmltvOwnReader(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * data.bytes);
     state.counters["programmes"] = double(programmes);
+}
+
+void BM_ReadXmltvOwnReaderGzip(benchmark::State& state) {
+    const GuideData& data = Data();
+    for (auto _ : state) {
+        CGuideFile file;
+        file.Open(data.gz);
+        CountingSink sink;
+        const XmltvReadResult result = ReadXmltv(file, sink);
+        if (!result.Ok()) state.SkipWithError(result.error.toUtf8().constData());
+    }
+    state.SetBytesProcessed(state.iterations() * data.bytes);  // of the XML inside
+    state.counters["gz_mb"] = double(QFile(data.gz).size()) / (1024.0 * 1024.0);
 }
 
 void BM_ReadXmltvQXmlStreamReader(benchmark::State& state) {
@@ -209,32 +239,75 @@ qint64 StatusKiB(const char* field) {
     return 0;
 }
 
-void BM_LoadGuide(benchmark::State& state) {
+// Loads the guide file into a fresh copy of the catalogue (opening it included); the time,
+// and the peak resident memory above what the process held before.
+struct MeasuredLoad {
     GuideLoadResult result;
+    double seconds = 0;
     double peakAboveMiB = 0;
+};
+
+MeasuredLoad MeasureLoad(const QString& guide) {
+    const QString target = CopyOfCatalogue(QStringLiteral("load.dat"));
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak resident size starts again here
+    const qint64 before = StatusKiB("VmRSS:");
+    MeasuredLoad measured;
     QElapsedTimer clock;
-    qint64 totalMs = 0;
+    clock.start();
+    CDaoDatabase db;
+    db.Open(target, false, false, CatalogueConnectText(CataloguePassword()));
+    measured.result = CGuideLoader(db).Load({guide});
+    db.Close();
+    measured.seconds = double(clock.nsecsElapsed()) / 1e9;
+    measured.peakAboveMiB = double(StatusKiB("VmHWM:") - before) / 1024.0;
+    return measured;
+}
+
+void ReportLoads(benchmark::State& state, const QString& guide) {
+    MeasuredLoad last;
+    double seconds = 0;
+    double peak = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        const QString target = CopyOfCatalogue(QStringLiteral("load.dat"));
-        std::ofstream("/proc/self/clear_refs") << "5";  // peak resident size starts again here
-        const qint64 before = StatusKiB("VmRSS:");
-        state.ResumeTiming();
-        clock.start();
-        CDaoDatabase db;
-        db.Open(target, false, false, CatalogueConnectText(CataloguePassword()));
-        result = CGuideLoader(db).Load({Data().xml});
-        db.Close();
-        totalMs += clock.elapsed();
-        state.PauseTiming();
-        peakAboveMiB = std::max(peakAboveMiB, double(StatusKiB("VmHWM:") - before) / 1024.0);
-        if (!result.Ok()) state.SkipWithError(result.message.toUtf8().constData());
-        state.ResumeTiming();
+        last = MeasureLoad(guide);
+        state.SetIterationTime(last.seconds);
+        seconds += last.seconds;
+        peak = std::max(peak, last.peakAboveMiB);
+        if (!last.result.Ok()) state.SkipWithError(last.result.message.toUtf8().constData());
     }
-    state.counters["programmes"] = result.counts.programmes;
-    state.counters["peak_mb_above"] = peakAboveMiB;
-    const double seconds = double(totalMs) / 1000.0 / double(state.iterations());
-    if (g_shellSeconds > 0) state.counters["shell_ratio"] = seconds / g_shellSeconds;
+    state.counters["programmes"] = last.result.counts.programmes;
+    state.counters["peak_mb_above"] = peak;
+    if (g_shellSeconds > 0)
+        state.counters["shell_ratio"] = seconds / double(state.iterations()) / g_shellSeconds;
+}
+
+void BM_LoadGuide(benchmark::State& state) {
+    ReportLoads(state, Data().xml);
+}
+
+void BM_LoadGuideGzip(benchmark::State& state) {
+    ReportLoads(state, Data().gz);
+}
+
+// One programme whose description is 200 MB (cut at 64 KiB as it streams past).
+void BM_LoadGuideWithA200MBDescription(benchmark::State& state) {
+    const QString path = Data().dir.filePath(QStringLiteral("huge.xml"));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("<tv><channel id=\"channel0000.example\"/><programme start=\"" +
+                   Data().from.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
+                   "\" stop=\"" +
+                   Data().from.addSecs(3600).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
+                   "\" channel=\"channel0000.example\"><title>Long</title><desc>");
+        const QByteArray chunk = QByteArray("long text ").repeated(100000);
+        for (int i = 0; i < 200; ++i) file.write(chunk);
+        file.write("</desc></programme></tv>\n");
+    }
+    const double mb = double(QFile(path).size()) / (1024.0 * 1024.0);
+    g_shellSeconds = 0;  // no shell ratio for this one
+    ReportLoads(state, path);
+    state.counters["file_mb"] = mb;
+    QFile::remove(path);
 }
 
 void BM_NowNext(benchmark::State& state) {
@@ -259,11 +332,17 @@ void BM_NowNext(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ReadXmltvOwnReader)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadXmltvOwnReaderGzip)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadXmltvQXmlStreamReader)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadXmltvLibxml2TextReader)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ShellInsertSameRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_LoadGuide)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_LoadGuide)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_LoadGuideGzip)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_NowNext)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadGuideWithA200MBDescription)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
