@@ -2,7 +2,7 @@
 ZENTAVO_PACKAGES=(
     qt6-base-dev libqt6opengl6-dev libmpv-dev libsqlcipher-dev sqlcipher ffmpeg
     xvfb xauth cmake ninja-build pkg-config g++ libgtest-dev libgmock-dev libbenchmark-dev
-    rtsp-server-perl
+    rtsp-server-perl zlib1g-dev libxml2-dev
     dbus-daemon appstream desktop-file-utils
     openbox xdotool x11-utils imagemagick
 )

@@ -126,6 +126,9 @@ QString CPlaylistImporter::NextStationSN() {
 
 void CPlaylistImporter::Add(const PlaylistReadResult& playlist) {
     m_counts.withoutAddress += playlist.withoutAddress;
+    for (const QString& address : playlist.guideAddresses) {
+        if (!m_guideAddresses.contains(address)) m_guideAddresses.append(address);
+    }
     for (const PlaylistEntry& entry : playlist.entries) AddEntry(entry);
 }
 
@@ -148,15 +151,17 @@ void CPlaylistImporter::AddEntry(const PlaylistEntry& entry) {
     station.countryId = LookupId(m_countries, CountryNameFromCode(FirstValue(entry.country)));
     station.genreId = LookupId(m_genres, FirstValue(entry.group));
     station.languageId = LookupId(m_languages, FirstValue(entry.language));
+    station.guideChannelId = entry.tvgId;
     m_stations.push_back(std::move(station));
     ++m_counts.added;
 }
 
-void CPlaylistImporter::Apply() {
+void CPlaylistImporter::Apply(const std::function<void(CDaoDatabase&)>& alsoWrite) {
     m_db.BeginTrans();
     try {
         WriteLookups();
         WriteStations();
+        if (alsoWrite) alsoWrite(m_db);
         m_db.CommitTrans();
     } catch (const CDaoException&) {
         m_db.Rollback();

@@ -3,7 +3,9 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -27,6 +29,7 @@ struct ImportedStation {
     qint32 countryId = 0;
     qint32 genreId = 0;
     qint32 languageId = 0;
+    QString guideChannelId;  // the entry's tvg-id, empty when it has none
 };
 
 // A Country, Genre or Language row the import creates.
@@ -53,9 +56,13 @@ public:
     const std::vector<ImportedStation>& Stations() const { return m_stations; }
     const std::vector<ImportedLookup>& Lookups() const { return m_lookups; }
     const ImportCounts& Counts() const { return m_counts; }
+    // The programme guide addresses the playlists name in their headers, each once.
+    const QStringList& GuideAddresses() const { return m_guideAddresses; }
 
-    // Writes the plan; on failure nothing is written and CDaoException is thrown.
-    void Apply();
+    // Writes the plan, then whatever `alsoWrite` writes (what lies above the catalogue keeps
+    // with the stations: their guide channels), in one transaction; on failure nothing is
+    // written and CDaoException is thrown.
+    void Apply(const std::function<void(CDaoDatabase&)>& alsoWrite = {});
 
 private:
     // A lookup table by folded name, with the next free ID.
@@ -89,6 +96,7 @@ private:
     std::vector<ImportedStation> m_stations;
     std::vector<ImportedLookup> m_lookups;
     ImportCounts m_counts;
+    QStringList m_guideAddresses;
 };
 
 // The country name for a tvg-country code ("DE" gives "Germany", "UK" the United Kingdom);

@@ -1,5 +1,6 @@
 #include "catalogue/playlist_reader.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -76,35 +77,23 @@ PlaylistReadResult Failure(int line, const char* problem) {
     return result;
 }
 
-// The attributes and name of an "#EXTINF:" line's text after the colon.
-struct ExtInf {
-    QString name;
-    QString country;
-    QString language;
-    QString group;
+// The key="value" attributes of an "#EXTINF:" or "#EXTM3U" line's text after the tag, keys in
+// lower case, up to the first comma outside quotes (attribute values may hold commas and "=").
+struct Attributes {
+    QHash<QString, QString> values;
+    qsizetype nameStart = -1;  // just after that comma; -1 when there is none
+    bool openQuote = false;
 };
 
-bool HasLongField(const ExtInf& info) {
-    for (const QString* field : {&info.name, &info.country, &info.language, &info.group}) {
-        if (field->size() > kMaxPlaylistName) return true;
-    }
-    return false;
-}
-
-// Splits `key="value" key=value ...` up to the first comma outside quotes; nullopt with the
-// problem set when the line is malformed.
-std::optional<ExtInf> ParseExtInf(const QString& text, const char** problem) {
-    ExtInf info;
+Attributes ParseAttributes(const QString& text) {
+    Attributes attributes;
     bool quoted = false;
     qsizetype keyStart = 0;
     QString key;
     QString value;
     bool inValue = false;
     auto finishAttribute = [&] {
-        const QString name = key.trimmed().toLower();
-        if (name == QLatin1String("tvg-country")) info.country = value.trimmed();
-        if (name == QLatin1String("tvg-language")) info.language = value.trimmed();
-        if (name == QLatin1String("group-title")) info.group = value.trimmed();
+        attributes.values.insert(key.trimmed().toLower(), value.trimmed());
         key.clear();
         value.clear();
         inValue = false;
@@ -120,8 +109,8 @@ std::optional<ExtInf> ParseExtInf(const QString& text, const char** problem) {
             quoted = true;
         } else if (c == QLatin1Char(',')) {
             if (inValue) finishAttribute();
-            info.name = text.mid(i + 1).trimmed();
-            return info;
+            attributes.nameStart = i + 1;
+            return attributes;
         } else if (c == QLatin1Char('=') && !inValue) {
             key = text.mid(keyStart, i - keyStart);
             inValue = true;
@@ -132,8 +121,64 @@ std::optional<ExtInf> ParseExtInf(const QString& text, const char** problem) {
             value += c;
         }
     }
-    *problem = quoted ? kPlaylistOpenQuote : kPlaylistNoNameComma;
-    return std::nullopt;
+    if (inValue && !quoted) finishAttribute();
+    attributes.openQuote = quoted;
+    return attributes;
+}
+
+// The attributes and name of an "#EXTINF:" line's text after the colon.
+struct ExtInf {
+    QString name;
+    QString country;
+    QString language;
+    QString group;
+    QString tvgId;
+};
+
+bool HasLongField(const ExtInf& info) {
+    for (const QString* field :
+         {&info.name, &info.country, &info.language, &info.group, &info.tvgId}) {
+        if (field->size() > kMaxPlaylistName) return true;
+    }
+    return false;
+}
+
+// The entry's fields; nullopt with the problem set when the line is malformed.
+std::optional<ExtInf> ParseExtInf(const QString& text, const char** problem) {
+    const Attributes attributes = ParseAttributes(text);
+    if (attributes.nameStart < 0) {
+        *problem = attributes.openQuote ? kPlaylistOpenQuote : kPlaylistNoNameComma;
+        return std::nullopt;
+    }
+    ExtInf info;
+    info.name = text.mid(attributes.nameStart).trimmed();
+    info.country = attributes.values.value(QStringLiteral("tvg-country"));
+    info.language = attributes.values.value(QStringLiteral("tvg-language"));
+    info.group = attributes.values.value(QStringLiteral("group-title"));
+    info.tvgId = attributes.values.value(QStringLiteral("tvg-id"));
+    return info;
+}
+
+// The guide addresses of an "#EXTM3U" header's text after the tag ("x-tvg-url", or the older
+// "url-tvg"; several separated by commas), or false with the problem set.
+bool ParseHeader(const QString& text, QStringList* addresses, const char** problem) {
+    const Attributes attributes = ParseAttributes(text);
+    if (attributes.openQuote) {
+        *problem = kPlaylistOpenQuote;
+        return false;
+    }
+    QString list = attributes.values.value(QStringLiteral("x-tvg-url"));
+    if (list.isEmpty()) list = attributes.values.value(QStringLiteral("url-tvg"));
+    for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString address = part.trimmed();
+        if (address.isEmpty() || addresses->contains(address)) continue;
+        if (address.size() > kMaxPlaylistAddress) {
+            *problem = kPlaylistLongAddress;
+            return false;
+        }
+        addresses->append(address);
+    }
+    return true;
 }
 
 PlaylistReadResult ReadM3u(const QStringList& lines) {
@@ -147,7 +192,11 @@ PlaylistReadResult ReadM3u(const QStringList& lines) {
         const QString line = lines[i].trimmed();
         const int number = int(i) + 1;
         if (line.isEmpty()) continue;
-        if (line.startsWith(QLatin1String("#EXTINF:"), Qt::CaseInsensitive)) {
+        if (line.startsWith(QLatin1String("#EXTM3U"), Qt::CaseInsensitive)) {
+            const char* problem = nullptr;
+            if (!ParseHeader(line.mid(7), &result.guideAddresses, &problem))
+                return Failure(number, problem);
+        } else if (line.startsWith(QLatin1String("#EXTINF:"), Qt::CaseInsensitive)) {
             if (pending) ++result.withoutAddress;
             const char* problem = nullptr;
             pending = ParseExtInf(line.mid(8), &problem);
@@ -166,6 +215,7 @@ PlaylistReadResult ReadM3u(const QStringList& lines) {
                 entry.country = pending->country;
                 entry.language = pending->language;
                 entry.group = pending->group;
+                entry.tvgId = pending->tvgId;
             }
             if (entry.group.isEmpty()) entry.group = group;
             result.entries.push_back(std::move(entry));

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -18,18 +19,21 @@ struct PlaylistEntry {
     QString country;   // tvg-country
     QString language;  // tvg-language
     QString group;     // group-title, else #EXTGRP
+    QString tvgId;     // tvg-id: the programme guide's channel of the station
 };
 
 struct PlaylistReadResult {
     std::vector<PlaylistEntry> entries;
-    int withoutAddress = 0;  // entries skipped because they name no address
-    int errorLine = 0;       // 0: read completely
-    QString error;           // what is wrong on errorLine
+    QStringList guideAddresses;  // x-tvg-url / url-tvg of the #EXTM3U header, split at commas
+    int withoutAddress = 0;      // entries skipped because they name no address
+    int errorLine = 0;           // 0: read completely
+    QString error;               // what is wrong on errorLine
 };
 
 // UTF-8 with or without a byte-order mark, lines ended by LF or CRLF.
 // M3U: "#EXTINF:<duration> key="value" ...,<name>" before the address line (attribute values
 // may hold commas and "="; the name is everything after the first comma outside quotes),
-// "#EXTGRP:<group>", other "#" lines ignored; a plain M3U is a list of addresses.
+// "#EXTGRP:<group>", "#EXTM3U x-tvg-url="<guide>[,<guide>...]"" (or url-tvg), other "#" lines
+// ignored; a plain M3U is a list of addresses.
 // PLS: a [playlist] section with FileN, TitleN (any case, any numbering, gaps allowed).
 PlaylistReadResult ReadPlaylist(const QByteArray& bytes, PlaylistFormat format);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "catalogue_commands.h"
+#include "guide_import_command.h"
 #include "playlist_import_command.h"
 
 namespace {
@@ -16,6 +17,7 @@ int Usage(QTextStream& err) {
            "       zentavo-catalogue query DB \"SQL\"\n"
            "       zentavo-catalogue import-m3u [--dry-run] DB FILE...\n"
            "       zentavo-catalogue import-pls [--dry-run] DB FILE...\n"
+           "       zentavo-catalogue import-xmltv [--timeout=SECONDS] DB FILE-OR-URL...\n"
            "The password is ZENTAVO_CATALOGUE_PASSWORD, else the one the build was made with.\n";
     err.flush();
     return 2;
@@ -50,6 +52,17 @@ int main(int argc, char** argv) {
             return ImportPlaylists(operands[0], m3u ? PlaylistFormat::M3u : PlaylistFormat::Pls,
                                    operands.mid(1), dryRun, out, err);
         }
+    }
+    if (command == QLatin1String("import-xmltv")) {
+        QStringList operands = args.mid(1);
+        int timeoutSeconds = 30;
+        if (!operands.isEmpty() && operands[0].startsWith(QLatin1String("--timeout="))) {
+            bool ok = false;
+            timeoutSeconds = operands.takeFirst().mid(10).toInt(&ok);
+            if (!ok || timeoutSeconds <= 0) return Usage(err);
+        }
+        if (operands.size() >= 2)
+            return ImportGuides(operands[0], operands.mid(1), timeoutSeconds, out, err);
     }
     return Usage(err);
 }

@@ -6,6 +6,7 @@
 #include "catalogue/dao_database.h"
 #include "catalogue/dao_exception.h"
 #include "catalogue/playlist_importer.h"
+#include "guide/guide_keys.h"
 
 namespace {
 
@@ -62,7 +63,9 @@ int ImportPlaylists(const QString& path, PlaylistFormat format, const QStringLis
         if (dryRun)
             PrintPlan(importer, out);
         else
-            importer.Apply();
+            importer.Apply([&](CDaoDatabase& database) {
+                WriteImportedGuideKeys(database, importer.Stations(), importer.GuideAddresses());
+            });
         PrintCounts(importer.Counts(), dryRun, out);
         out.flush();
         db.Close();

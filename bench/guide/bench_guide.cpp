@@ -1,0 +1,353 @@
+// The programme guide on a generated guide of real size (1,000 channels x 7 days, about
+// 150,000 programmes, about 60 MB; see generated_guide.h), in one run:
+//  - the raw XML read: this reader beside QXmlStreamReader and libxml2's xmlTextReader on the
+//    same file (MB/s; floor 100 MB/s for ours);
+//  - the sqlcipher shell inserting the very rows a load stores, in one transaction, into the
+//    same catalogue (opening the file included), then the load itself (open, read, write,
+//    commit): floor 3 s and 2 x the shell ("shell_ratio");
+//  - the load's peak memory above the process's own before it ("peak_mb_above"; floor 100);
+//  - now/next for one station (floor 1 ms);
+//  - the same guide gzip-compressed, and a guide whose one description is 200 MB: its load's
+//    peak memory stays bounded all the same.
+#include <benchmark/benchmark.h>
+#include <libxml/xmlreader.h>
+#include <zlib.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <fstream>
+#include <string>
+
+#include "catalogue/catalogue_settings.h"
+#include "catalogue/dao_database.h"
+#include "generated_guide.h"
+#include "guide/guide_file.h"
+#include "guide/guide_loader.h"
+#include "guide/guide_lookup.h"
+#include "guide/xmltv_reader.h"
+
+namespace {
+
+struct GuideData {
+    QTemporaryDir dir;
+    QString xml;
+    QString gz;
+    QString catalogue;  // stations tagged, guide tables empty
+    qint64 bytes = 0;
+    int programmes = 0;
+    QDateTime from;
+};
+
+void Compress(const QString& from, const QString& to) {
+    QFile in(from);
+    in.open(QIODevice::ReadOnly);
+    gzFile out = gzopen(QFile::encodeName(to).constData(), "wb");
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        gzwrite(out, chunk.constData(), unsigned(chunk.size()));
+    }
+    gzclose(out);
+}
+
+const GuideData& Data() {
+    static GuideData* data = [] {
+        auto* made = new GuideData;
+        made->from = QDateTime::currentDateTimeUtc().addSecs(-12 * 3600);
+        made->xml = made->dir.filePath(QStringLiteral("guide.xml"));
+        made->catalogue = made->dir.filePath(QStringLiteral("base.dat"));
+        made->programmes = WriteGeneratedGuide(made->xml, made->from);
+        made->bytes = QFile(made->xml).size();
+        made->gz = made->dir.filePath(QStringLiteral("guide.xml.gz"));
+        Compress(made->xml, made->gz);
+        MakeGuideCatalogue(made->catalogue);
+        return made;
+    }();
+    return *data;
+}
+
+QString CopyOfCatalogue(const QString& name) {
+    const QString path = Data().dir.filePath(name);
+    QFile::remove(path);
+    QFile::copy(Data().catalogue, path);
+    return path;
+}
+
+// Seconds one run of the shell took; set by BM_ShellInsertSameRows, read by BM_LoadGuide.
+double g_shellSeconds = 0;
+
+struct CountingSink final : IXmltvSink {
+    qint64 programmes = 0;
+    qint64 textBytes = 0;
+    void Channel(const XmltvChannel&) override {}
+    void Programme(const XmltvProgramme& programme) override {
+        ++programmes;
+        textBytes += programme.title.size() + programme.description.size();
+    }
+    bool Continue(qint64) override { return true; }
+};
+
+void BM_ReadXmltvOwnReader(benchmark::State& state) {
+    const GuideData& data = Data();
+    qint64 programmes = 0;
+    for (auto _ : state) {
+        CGuideFile file;
+        file.Open(data.xml);
+        CountingSink sink;
+        const XmltvReadResult result = ReadXmltv(file, sink);
+        if (!result.Ok()) state.SkipWithError(result.error.toUtf8().constData());
+        programmes = sink.programmes;
+        benchmark::DoNotOptimize(sink.textBytes);
+    }
+    state.SetBytesProcessed(state.iterations() * data.bytes);
+    state.counters["programmes"] = double(programmes);
+}
+
+void BM_ReadXmltvOwnReaderGzip(benchmark::State& state) {
+    const GuideData& data = Data();
+    for (auto _ : state) {
+        CGuideFile file;
+        file.Open(data.gz);
+        CountingSink sink;
+        const XmltvReadResult result = ReadXmltv(file, sink);
+        if (!result.Ok()) state.SkipWithError(result.error.toUtf8().constData());
+    }
+    state.SetBytesProcessed(state.iterations() * data.bytes);  // of the XML inside
+    state.counters["gz_mb"] = double(QFile(data.gz).size()) / (1024.0 * 1024.0);
+}
+
+void BM_ReadXmltvQXmlStreamReader(benchmark::State& state) {
+    const GuideData& data = Data();
+    qint64 programmes = 0;
+    for (auto _ : state) {
+        QFile file(data.xml);
+        file.open(QIODevice::ReadOnly);
+        QXmlStreamReader reader(&file);
+        qint64 count = 0;
+        qint64 textBytes = 0;
+        while (!reader.atEnd()) {
+            const QXmlStreamReader::TokenType token = reader.readNext();
+            if (token == QXmlStreamReader::StartElement && reader.name() == u"programme") {
+                const QXmlStreamAttributes attributes = reader.attributes();
+                textBytes += attributes.value(QLatin1String("start")).size() +
+                             attributes.value(QLatin1String("channel")).size();
+                ++count;
+            } else if (token == QXmlStreamReader::Characters) {
+                textBytes += reader.text().size();
+            }
+        }
+        if (reader.hasError()) state.SkipWithError(reader.errorString().toUtf8().constData());
+        programmes = count;
+        benchmark::DoNotOptimize(textBytes);
+    }
+    state.SetBytesProcessed(state.iterations() * data.bytes);
+    state.counters["programmes"] = double(programmes);
+}
+
+void BM_ReadXmltvLibxml2TextReader(benchmark::State& state) {
+    const GuideData& data = Data();
+    const QByteArray path = QFile::encodeName(data.xml);
+    qint64 programmes = 0;
+    for (auto _ : state) {
+        xmlTextReaderPtr reader = xmlReaderForFile(path.constData(), nullptr, XML_PARSE_NONET);
+        qint64 count = 0;
+        qint64 textBytes = 0;
+        int rc = 0;
+        while ((rc = xmlTextReaderRead(reader)) == 1) {
+            const int type = xmlTextReaderNodeType(reader);
+            if (type == XML_READER_TYPE_ELEMENT &&
+                xmlStrEqual(xmlTextReaderConstLocalName(reader), BAD_CAST "programme")) {
+                xmlChar* start = xmlTextReaderGetAttribute(reader, BAD_CAST "start");
+                xmlChar* channel = xmlTextReaderGetAttribute(reader, BAD_CAST "channel");
+                textBytes += xmlStrlen(start) + xmlStrlen(channel);
+                xmlFree(start);
+                xmlFree(channel);
+                ++count;
+            } else if (type == XML_READER_TYPE_TEXT) {
+                textBytes += xmlStrlen(xmlTextReaderConstValue(reader));
+            }
+        }
+        xmlFreeTextReader(reader);
+        if (rc != 0) state.SkipWithError("libxml2 read failed");
+        programmes = count;
+        benchmark::DoNotOptimize(textBytes);
+    }
+    state.SetBytesProcessed(state.iterations() * data.bytes);
+    state.counters["programmes"] = double(programmes);
+}
+
+// The rows a load stores, as the shell writes them (INSERT statements), read from a catalogue
+// that the loader filled.
+QByteArray LoadedRowsAsSql(const QString& key) {
+    const QString loaded = CopyOfCatalogue(QStringLiteral("rows.dat"));
+    {
+        CDaoDatabase db;
+        db.Open(loaded, false, false, CatalogueConnectText(CataloguePassword()));
+        CGuideLoader(db).Load({Data().xml});
+    }
+    QProcess shell;
+    shell.start(QStringLiteral("sqlcipher"), {QStringLiteral("-batch"), loaded});
+    shell.write(key.toUtf8() +
+                "\n.mode insert GuideChannel\nselect * from GuideChannel;\n"
+                ".mode insert Programme\nselect * from Programme;\n");
+    shell.closeWriteChannel();
+    shell.waitForFinished(-1);
+    QByteArray rows = shell.readAllStandardOutput();
+    if (rows.startsWith("ok\n")) rows.remove(0, 3);
+    return rows;
+}
+
+void BM_ShellInsertSameRows(benchmark::State& state) {
+    const QString key = QStringLiteral("PRAGMA key='%1';")
+                            .arg(CataloguePassword().replace(QLatin1Char('\''), "''"));
+    const QByteArray rows = LoadedRowsAsSql(key);
+    const QString script = Data().dir.filePath(QStringLiteral("insert.sql"));
+    {
+        QFile file(script);
+        file.open(QIODevice::WriteOnly);
+        file.write(key.toUtf8() + "\nBEGIN;\n" + rows + "COMMIT;\n");
+    }
+    QElapsedTimer clock;
+    qint64 totalMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString target = CopyOfCatalogue(QStringLiteral("shell.dat"));
+        state.ResumeTiming();
+        clock.start();
+        QProcess shell;
+        shell.start(QStringLiteral("sqlcipher"), {QStringLiteral("-batch"), QStringLiteral("-init"),
+                                                  script, target, QStringLiteral(".quit")});
+        shell.waitForFinished(-1);
+        totalMs += clock.elapsed();
+        if (shell.exitCode() != 0) state.SkipWithError("the sqlcipher shell failed");
+    }
+    QFile::remove(script);
+    g_shellSeconds = double(totalMs) / 1000.0 / double(state.iterations());
+    state.counters["rows"] = double(rows.count("INSERT INTO"));
+}
+
+qint64 StatusKiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) return std::stoll(line.substr(std::string(field).size()));
+    }
+    return 0;
+}
+
+// Loads the guide file into a fresh copy of the catalogue (opening it included); the time,
+// and the peak resident memory above what the process held before.
+struct MeasuredLoad {
+    GuideLoadResult result;
+    double seconds = 0;
+    double peakAboveMiB = 0;
+};
+
+MeasuredLoad MeasureLoad(const QString& guide) {
+    const QString target = CopyOfCatalogue(QStringLiteral("load.dat"));
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak resident size starts again here
+    const qint64 before = StatusKiB("VmRSS:");
+    MeasuredLoad measured;
+    QElapsedTimer clock;
+    clock.start();
+    CDaoDatabase db;
+    db.Open(target, false, false, CatalogueConnectText(CataloguePassword()));
+    measured.result = CGuideLoader(db).Load({guide});
+    db.Close();
+    measured.seconds = double(clock.nsecsElapsed()) / 1e9;
+    measured.peakAboveMiB = double(StatusKiB("VmHWM:") - before) / 1024.0;
+    return measured;
+}
+
+void ReportLoads(benchmark::State& state, const QString& guide) {
+    MeasuredLoad last;
+    double seconds = 0;
+    double peak = 0;
+    for (auto _ : state) {
+        last = MeasureLoad(guide);
+        state.SetIterationTime(last.seconds);
+        seconds += last.seconds;
+        peak = std::max(peak, last.peakAboveMiB);
+        if (!last.result.Ok()) state.SkipWithError(last.result.message.toUtf8().constData());
+    }
+    state.counters["programmes"] = last.result.counts.programmes;
+    state.counters["peak_mb_above"] = peak;
+    if (g_shellSeconds > 0)
+        state.counters["shell_ratio"] = seconds / double(state.iterations()) / g_shellSeconds;
+}
+
+void BM_LoadGuide(benchmark::State& state) {
+    ReportLoads(state, Data().xml);
+}
+
+void BM_LoadGuideGzip(benchmark::State& state) {
+    ReportLoads(state, Data().gz);
+}
+
+// One programme whose description is 200 MB (cut at 64 KiB as it streams past).
+void BM_LoadGuideWithA200MBDescription(benchmark::State& state) {
+    const QString path = Data().dir.filePath(QStringLiteral("huge.xml"));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("<tv><channel id=\"channel0000.example\"/><programme start=\"" +
+                   Data().from.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
+                   "\" stop=\"" +
+                   Data().from.addSecs(3600).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
+                   "\" channel=\"channel0000.example\"><title>Long</title><desc>");
+        const QByteArray chunk = QByteArray("long text ").repeated(100000);
+        for (int i = 0; i < 200; ++i) file.write(chunk);
+        file.write("</desc></programme></tv>\n");
+    }
+    const double mb = double(QFile(path).size()) / (1024.0 * 1024.0);
+    g_shellSeconds = 0;  // no shell ratio for this one
+    ReportLoads(state, path);
+    state.counters["file_mb"] = mb;
+    QFile::remove(path);
+}
+
+void BM_NowNext(benchmark::State& state) {
+    const QString target = CopyOfCatalogue(QStringLiteral("lookup.dat"));
+    CDaoDatabase db;
+    db.Open(target, false, false, CatalogueConnectText(CataloguePassword()));
+    CGuideLoader(db).Load({Data().xml});
+    const CGuideLookup lookup(db);
+    const QDateTime now = Data().from.addDays(3);
+    int station = 0;
+    int found = 0;
+    for (auto _ : state) {
+        const GuideNowNext nowNext =
+            lookup.NowNext(QStringLiteral("ZT%1").arg(station % 1000 + 1, 4, 10, QLatin1Char('0')),
+                           now.addSecs(station * 60));
+        found += nowNext.now && nowNext.next ? 1 : 0;
+        ++station;
+    }
+    state.counters["with_now_and_next"] = double(found) / double(state.iterations());
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReadXmltvOwnReader)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadXmltvOwnReaderGzip)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadXmltvQXmlStreamReader)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadXmltvLibxml2TextReader)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ShellInsertSameRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_LoadGuide)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_LoadGuideGzip)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_NowNext)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadGuideWithA200MBDescription)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

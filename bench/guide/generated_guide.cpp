@@ -1,0 +1,112 @@
+#include "generated_guide.h"
+
+#include <QFile>
+
+#include <vector>
+
+#include "catalogue/catalogue_schema.h"
+#include "catalogue/catalogue_settings.h"
+#include "catalogue/dao_database.h"
+#include "catalogue/dao_recordset.h"
+#include "catalogue/playlist_importer.h"
+#include "guide/guide_keys.h"
+#include "guide/guide_schema.h"
+
+namespace {
+
+constexpr int kLengthsMinutes[] = {30, 45, 60, 90, 110};
+constexpr const char* kWords[] = {"news",    "weather", "report",  "live",   "evening", "special",
+                                  "journal", "culture", "science", "travel", "market",  "sport",
+                                  "music",   "history", "nature",  "people", "city",    "talk"};
+
+QByteArray ChannelId(int channel) {
+    return "channel" + QByteArray::number(channel).rightJustified(4, '0') + ".example";
+}
+
+QByteArray Words(unsigned seed, int count) {
+    QByteArray text;
+    for (int i = 0; i < count; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        if (i > 0) text += ' ';
+        text += kWords[(seed >> 16) % (sizeof kWords / sizeof *kWords)];
+    }
+    return text;
+}
+
+QByteArray XmltvTime(qint64 utcSeconds) {
+    // Written in +0100, as a guide from central Europe would be.
+    return QDateTime::fromSecsSinceEpoch(utcSeconds + 3600, Qt::UTC)
+               .toString(QStringLiteral("yyyyMMddHHmmss"))
+               .toLatin1() +
+           " +0100";
+}
+
+}  // namespace
+
+int WriteGeneratedGuide(const QString& xmlPath, const QDateTime& from,
+                        const GeneratedGuideShape& shape) {
+    QFile file(xmlPath);
+    if (!file.open(QIODevice::WriteOnly)) return 0;
+    QByteArray out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE tv SYSTEM \"xmltv.dtd\">\n"
+        "<tv generator-info-name=\"zentavo bench\">\n";
+    for (int c = 0; c < shape.channels; ++c) {
+        out += "  <channel id=\"" + ChannelId(c) + "\">\n    <display-name lang=\"en\">Channel " +
+               QByteArray::number(c) + "</display-name>\n    <icon src=\"https://logo.example/" +
+               QByteArray::number(c) + ".png\"/>\n  </channel>\n";
+    }
+    const qint64 start = from.toSecsSinceEpoch();
+    const qint64 end = start + qint64(shape.days) * 24 * 3600;
+    int programmes = 0;
+    for (int c = 0; c < shape.channels; ++c) {
+        const QByteArray id = ChannelId(c);
+        unsigned n = unsigned(c) * 7919u;
+        for (qint64 t = start; t < end; ++n) {
+            const qint64 stop = t + kLengthsMinutes[n % 5] * 60;
+            out += "  <programme start=\"" + XmltvTime(t) + "\" stop=\"" + XmltvTime(stop) +
+                   "\" channel=\"" + id + "\">\n    <title lang=\"en\">" + Words(n, 3) +
+                   (n % 7 == 0 ? " &amp; friends" : "") + "</title>\n    <desc lang=\"en\">" +
+                   Words(n * 31u, 30) + ".</desc>\n    <category lang=\"en\">" + Words(n, 1) +
+                   "</category>\n  </programme>\n";
+            t = stop;
+            ++programmes;
+            if (out.size() > (1 << 20)) {
+                file.write(out);
+                out.clear();
+            }
+        }
+    }
+    out += "</tv>\n";
+    file.write(out);
+    return programmes;
+}
+
+void MakeGuideCatalogue(const QString& path, const GeneratedGuideShape& shape) {
+    CDaoDatabase db;
+    db.Create(path, CatalogueConnectText(CataloguePassword()));
+    db.BeginTrans();
+    for (const QString& statement : CatalogueSchemaStatements()) db.Execute(statement);
+    for (const QString& statement : CatalogueStarterRowStatements()) db.Execute(statement);
+    std::vector<ImportedStation> stations;
+    {
+        CDaoRecordset recordset(&db);
+        recordset.Open(QStringLiteral("SELECT * FROM [Station]"));
+        for (int c = 0; c < shape.channels; ++c) {
+            ImportedStation station;
+            station.stationSN = QStringLiteral("ZT%1").arg(c + 1, 4, 10, QLatin1Char('0'));
+            station.guideChannelId = QString::fromLatin1(ChannelId(c));
+            recordset.AddNew();
+            recordset.SetFieldValue(QStringLiteral("StationSN"), station.stationSN);
+            recordset.SetFieldValue(QStringLiteral("StationName"),
+                                    QStringLiteral("Station %1").arg(c));
+            recordset.SetFieldValue(QStringLiteral("StreamURL"),
+                                    QStringLiteral("http://tv.example/%1.m3u8").arg(c));
+            recordset.Update();
+            stations.push_back(station);
+        }
+    }
+    WriteImportedGuideKeys(db, stations, {});
+    EnsureGuideTables(db);
+    db.CommitTrans();
+}

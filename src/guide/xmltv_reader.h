@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+// A streaming reader of XMLTV programme guides (<tv> holding <channel> and <programme>
+// elements). It holds one buffer of the file and one element's texts at a time, never the
+// document, so memory stays bounded whatever the file's size. It checks that the document is
+// well formed (tags nest and match, one root, attributes quoted) and accepts only the five
+// predefined entities and character references: a document type with its own declarations is
+// refused, so no entity can expand. Text is UTF-8, or ISO-8859-1 when the XML declaration
+// says so.
+
+// Where the bytes come from: a file (plain or gzip, CGuideFile) or memory.
+class IGuideByteSource {
+public:
+    virtual ~IGuideByteSource() = default;
+    // Up to `size` bytes into `buffer`: the count, 0 at the end, -1 on failure.
+    virtual qint64 Read(char* buffer, qint64 size) = 0;
+    // Why Read failed (a damaged or truncated compressed file, a read error).
+    virtual QString ErrorText() const = 0;
+};
+
+// Texts are UTF-8 with references decoded and surrounding blanks removed.
+struct XmltvChannel {
+    QByteArray id;
+    std::vector<QByteArray> displayNames;  // at most kMaxDisplayNames
+    int line = 0;                          // of the start tag
+};
+
+struct XmltvProgramme {
+    QByteArray channel;
+    QByteArray start;        // as written ("20261213200000 +0100"), see ParseXmltvTime
+    QByteArray stop;         // empty when the guide gives none
+    QByteArray title;        // the first <title>; cut after kMaxTitleBytes
+    QByteArray description;  // the first <desc>; cut after kMaxDescriptionBytes
+    bool cut = false;        // the title or description was longer and has been cut
+    int line = 0;            // of the start tag
+};
+
+// Receives what the reader finds, in document order.
+class IXmltvSink {
+public:
+    virtual ~IXmltvSink() = default;
+    virtual void Channel(const XmltvChannel& channel) = 0;
+    virtual void Programme(const XmltvProgramme& programme) = 0;
+    // After each buffer read, the bytes of the document read so far; false ends the read
+    // (cancelled).
+    virtual bool Continue(qint64 bytesRead) = 0;
+};
+
+struct XmltvReadResult {
+    bool cancelled = false;
+    int errorLine = 0;  // 0: read to the end without a problem (or cancelled)
+    QString error;      // what is wrong on errorLine
+    bool Ok() const { return !cancelled && errorLine == 0; }
+};
+
+inline constexpr qsizetype kMaxTitleBytes = 4 * 1024;
+inline constexpr qsizetype kMaxDescriptionBytes = 64 * 1024;
+inline constexpr qsizetype kMaxDisplayNameBytes = 1024;
+inline constexpr int kMaxDisplayNames = 16;
+
+// Reads the whole source, calling the sink for each channel and programme. Errors in the
+// document end the read at once; the sink keeps what it was given before.
+XmltvReadResult ReadXmltv(IGuideByteSource& source, IXmltvSink& sink);

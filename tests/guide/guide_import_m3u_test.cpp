@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include "catalogue/catalogue_settings.h"
+#include "catalogue/dao_database.h"
+#include "guide/guide_keys.h"
+#include "guide/guide_schema.h"
+#include "guide/guide_statement.h"
+#include "support/catalogue_fixture.h"
+
+// `zentavo-catalogue import-m3u` keeps what the programme guide needs from a playlist.
+namespace {
+
+int RunTool(const QStringList& arguments, QString* err) {
+    QProcess process;
+    process.start(QStringLiteral(ZENTAVO_CATALOGUE_TOOL), arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    *err = QString::fromUtf8(process.readAllStandardError());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+QString WriteFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    return path;
+}
+
+TEST(GuideImportM3u, KeepsEachNewStationsTvgIdAndTheHeadersGuideAddresses) {
+    CTempCatalogue catalogue;
+    const QString playlist =
+        WriteFile(QDir(catalogue.Dir()).filePath("tv.m3u"),
+                  "#EXTM3U x-tvg-url=\"http://epg.example/a.xml.gz, http://epg.example/b.xml\"\n"
+                  "#EXTINF:-1 tvg-id=\"Erste.de\" tvg-country=\"DE\",Das Erste\n"
+                  "http://tv.example/erste.m3u8\n"
+                  "#EXTINF:-1 tvg-id=\"\",No Id\n"
+                  "http://tv.example/noid.m3u8\n");
+    const QString second = WriteFile(QDir(catalogue.Dir()).filePath("more.m3u"),
+                                     "#EXTM3U url-tvg=\"http://epg.example/a.xml.gz\"\n"
+                                     "#EXTINF:-1 tvg-id=\"Arte.fr\",Arte\n"
+                                     "http://tv.example/arte.m3u8\n");
+    QString err;
+    ASSERT_EQ(RunTool({"import-m3u", catalogue.Path(), playlist, second}, &err), 0)
+        << err.toStdString();
+
+    CDaoDatabase db;
+    db.Open(catalogue.Path(), false, true, CatalogueConnectText(CataloguePassword()));
+    EXPECT_EQ(GuideSourceAddresses(db),
+              QStringList({"http://epg.example/a.xml.gz", "http://epg.example/b.xml"}));
+    CGuideStatement rows(db,
+                         "SELECT s.StationName, g.GuideChannelID FROM StationGuide g "
+                         "JOIN Station s ON s.StationSN = g.StationSN ORDER BY s.StationName");
+    QStringList pairs;
+    while (rows.Step()) pairs << rows.Text(0) + "=" + rows.Text(1);
+    EXPECT_EQ(pairs, QStringList({"Arte=Arte.fr", "Das Erste=Erste.de"}));
+}
+
+TEST(GuideImportM3u, PlaylistWithoutGuideKeysLeavesAnOlderCatalogueWithoutGuideTables) {
+    CTempCatalogue catalogue;
+    const QString playlist = WriteFile(QDir(catalogue.Dir()).filePath("plain.m3u"),
+                                       "#EXTM3U\n#EXTINF:-1,Plain\nhttp://tv.example/plain\n");
+    QString err;
+    ASSERT_EQ(RunTool({"import-m3u", catalogue.Path(), playlist}, &err), 0) << err.toStdString();
+    CDaoDatabase db;
+    db.Open(catalogue.Path(), false, true, CatalogueConnectText(CataloguePassword()));
+    EXPECT_FALSE(HasGuideTables(db));
+    EXPECT_EQ(catalogue.Count("Station"), 1);
+}
+
+TEST(GuideImportM3u, UnclosedQuoteInTheHeaderIsRefusedNamingTheLine) {
+    CTempCatalogue catalogue;
+    const QString playlist = WriteFile(QDir(catalogue.Dir()).filePath("bad.m3u"),
+                                       "#EXTM3U x-tvg-url=\"http://epg.example/a.xml\n"
+                                       "#EXTINF:-1,Plain\nhttp://tv.example/plain\n");
+    QString err;
+    EXPECT_EQ(RunTool({"import-m3u", catalogue.Path(), playlist}, &err), 1);
+    EXPECT_TRUE(err.contains("bad.m3u: line 1: a quoted attribute value has no closing quote"))
+        << err.toStdString();
+    EXPECT_EQ(catalogue.Count("Station"), 0);
+}
+
+}  // namespace

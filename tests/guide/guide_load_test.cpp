@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <atomic>
+
+#include "catalogue/catalogue_settings.h"
+#include "catalogue/dao_database.h"
+#include "catalogue/playlist_importer.h"
+#include "guide/guide_keys.h"
+#include "guide/guide_loader.h"
+#include "guide/guide_lookup.h"
+#include "guide/guide_schema.h"
+#include "guide_test_data.h"
+#include "support/catalogue_fixture.h"
+#include "update_server.h"
+
+// Guide loads into a real catalogue file, looked up as the windows do.
+namespace {
+
+const QDateTime kLoadTime = Utc("2026-12-13T12:00:00");
+
+class GuideLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_catalogue.Insert("Station", {{{"StationSN", "S1"}, {"StationName", "Alpha TV"}},
+                                       {{"StationSN", "S2"}, {"StationName", "Beta Radio"}}});
+        m_db.Open(m_catalogue.Path(), false, false, CatalogueConnectText(CataloguePassword()));
+    }
+
+    void TagAlpha() {
+        ImportedStation alpha;
+        alpha.stationSN = "S1";
+        alpha.guideChannelId = "alpha.tv";
+        m_db.BeginTrans();
+        WriteImportedGuideKeys(m_db, {alpha}, {});
+        m_db.CommitTrans();
+    }
+
+    QString File(const char* name, const QByteArray& bytes, bool gzip = false) {
+        return WriteGuideFile(QDir(m_catalogue.Dir()).filePath(name), bytes, gzip);
+    }
+
+    GuideLoadResult Load(const QStringList& files, const std::atomic<bool>* cancel = nullptr) {
+        CGuideLoader loader(m_db);
+        loader.SetNow(kLoadTime);
+        loader.SetCancelFlag(cancel);
+        return loader.Load(files);
+    }
+
+    QString NowTitle(const char* station, const char* at) {
+        const GuideNowNext nowNext = CGuideLookup(m_db).NowNext(station, Utc(at));
+        return nowNext.now ? nowNext.now->title : QStringLiteral("(none)");
+    }
+
+    // The station's programmes on the load's day and the next, as "HH:mm-HH:mm Title" (UTC).
+    QStringList Schedule(const char* station) {
+        QStringList lines;
+        for (const GuideProgramme& programme : CGuideLookup(m_db).Programmes(
+                 station, Utc("2026-12-12T00:00:00"), Utc("2026-12-15T00:00:00"))) {
+            lines << programme.start.toUTC().toString("HH:mm") + "-" +
+                         programme.stop.toUTC().toString("HH:mm") + " " + programme.title;
+        }
+        return lines;
+    }
+
+    // A guide with one programme "<title>" for Alpha, on at the load time.
+    QString AlphaGuide(const char* name, const char* title) {
+        return File(name,
+                    GuideXml(ChannelXml("alpha.tv", "Alpha") +
+                             ProgrammeXml("alpha.tv", "20261213110000", "20261213130000", title)));
+    }
+
+    CTempCatalogue m_catalogue;
+    CDaoDatabase m_db;
+};
+
+TEST_F(GuideLoadTest, OffsetsGiveUtcAndAMissingStopEndsAtTheNextStart) {
+    TagAlpha();
+    const GuideLoadResult result = Load({File(
+        "tz.xml", GuideXml(ChannelXml("alpha.tv", "Alpha") +
+                           ProgrammeXml("alpha.tv", "20261213130000 +0100", "20261213140000 +0100",
+                                        "Noon News") +
+                           ProgrammeXml("alpha.tv", "20261213080000 -0500", "", "Open End") +
+                           ProgrammeXml("alpha.tv", "20261213143000", "20261213150000", "In UTC") +
+                           ProgrammeXml("alpha.tv", "20261213160000 +0000", "", "Last")))});
+    ASSERT_TRUE(result.Ok()) << result.message.toStdString();
+    EXPECT_EQ(Schedule("S1"),
+              QStringList({"12:00-13:00 Noon News", "13:00-14:30 Open End", "14:30-15:00 In UTC"}));
+    EXPECT_EQ(result.counts.programmes, 3);
+    EXPECT_EQ(result.counts.noEnd, 1);  // "Last": nothing follows it
+
+    const GuideNowNext nowNext = CGuideLookup(m_db).NowNext("S1", Utc("2026-12-13T12:30:00"));
+    ASSERT_TRUE(nowNext.now && nowNext.next);
+    EXPECT_EQ(nowNext.now->title, "Noon News");
+    EXPECT_EQ(nowNext.now->description, "About Noon News");
+    EXPECT_EQ(nowNext.next->title, "Open End");
+}
+
+TEST_F(GuideLoadTest, StationsWithoutTvgIdMatchADisplayNameWithoutRegardToCase) {
+    // No tvg-id anywhere: this catalogue has no guide tables until the load makes them.
+    ASSERT_FALSE(HasGuideTables(m_db));
+    const QString guide =
+        File("names.xml",
+             GuideXml(ChannelXml("beta.fm", "BETA RADIO") + ChannelXml("other", "Other") +
+                      ProgrammeXml("beta.fm", "20261213110000", "20261213130000", "Beta Show") +
+                      ProgrammeXml("other", "20261213110000", "20261213130000", "Unused") +
+                      ProgrammeXml("ghost", "20261213110000", "20261213130000", "Ghost")));
+    const GuideLoadResult result = Load({guide});
+    ASSERT_TRUE(result.Ok()) << result.message.toStdString();
+    EXPECT_EQ(NowTitle("S2", "2026-12-13T12:00:00"), "Beta Show");
+    EXPECT_EQ(NowTitle("S1", "2026-12-13T12:00:00"), "(none)");
+    EXPECT_EQ(result.counts.channels, 1);
+    EXPECT_EQ(result.counts.unusedChannel, 1);
+    EXPECT_EQ(result.counts.unknownChannel, 1);
+    EXPECT_EQ(result.warnings,
+              QStringList({guide + ": line 7: a programme of the unknown channel \"ghost\""}));
+}
+
+TEST_F(GuideLoadTest, UnreadableTimesAndLongEndedProgrammesArePassedOver) {
+    TagAlpha();
+    const QString guide = File(
+        "times.xml",
+        GuideXml(ProgrammeXml("alpha.tv", "yesterday", "20261213130000", "Bad Start") +
+                 ProgrammeXml("alpha.tv", "20261213110000", "20261213100000", "Stop Before Start") +
+                 ProgrammeXml("alpha.tv", "20261211080000", "20261211090000", "Two Days Ago") +
+                 ProgrammeXml("alpha.tv", "20261212130000", "20261212140000", "Within A Day") +
+                 ProgrammeXml("alpha.tv", "20261213110000", "20261213130000", "Now On")));
+    const GuideLoadResult result = Load({guide});
+    ASSERT_TRUE(result.Ok()) << result.message.toStdString();
+    EXPECT_EQ(Schedule("S1"), QStringList({"13:00-14:00 Within A Day", "11:00-13:00 Now On"}));
+    EXPECT_EQ(result.counts.unreadableTime, 2);
+    EXPECT_EQ(result.counts.ended, 1);
+    ASSERT_EQ(result.warnings.size(), 2);
+    EXPECT_EQ(result.warnings[0], guide +
+                                      ": line 3: a programme with the unreadable time "
+                                      "\"yesterday\"");
+}
+
+TEST_F(GuideLoadTest, NewLoadReplacesTheOldGuideWholeAndMergesItsSources) {
+    TagAlpha();
+    ASSERT_TRUE(Load({AlphaGuide("old.xml", "Old Show")}).Ok());
+    EXPECT_EQ(NowTitle("S1", "2026-12-13T12:00:00"), "Old Show");
+
+    const QString beta =
+        File("beta.xml.gz",
+             GuideXml(ChannelXml("beta.fm", "Beta Radio") +
+                      ProgrammeXml("beta.fm", "20261213110000", "20261213130000", "Beta Show")),
+             true);
+    const GuideLoadResult result = Load({AlphaGuide("new.xml", "New Show"), beta});
+    ASSERT_TRUE(result.Ok()) << result.message.toStdString();
+    EXPECT_EQ(Schedule("S1"), QStringList({"11:00-13:00 New Show"}));
+    EXPECT_EQ(NowTitle("S2", "2026-12-13T12:00:00"), "Beta Show");
+    EXPECT_EQ(result.message.toStdString(), "Loaded 2 programmes of 2 channels from 2 sources.");
+}
+
+// A load that fails anywhere, or is cancelled, leaves the file as it was, byte for byte.
+TEST_F(GuideLoadTest, FailureOrCancelLeavesTheOldGuideAsItWas) {
+    TagAlpha();
+    ASSERT_TRUE(Load({AlphaGuide("old.xml", "Old Show")}).Ok());
+    const QByteArray before = FileBytes(m_catalogue.Path());
+
+    const QByteArray good =
+        GuideXml(ChannelXml("alpha.tv", "Alpha") +
+                 ProgrammeXml("alpha.tv", "20261213110000", "20261213130000", "New Show"));
+    QByteArray compressed;
+    {
+        const QString path = File("whole.xml.gz", good + QByteArray(100000, ' '), true);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        compressed = file.readAll();
+    }
+    const QString truncated = File("cut.xml.gz", compressed.left(compressed.size() - 20));
+    const QString malformed = File("bad.xml", GuideXml("<channel id='x'>\n</programme>"));
+    struct Case {
+        QStringList files;
+        GuideLoadResult::Outcome outcome;
+        QString message;
+    };
+    const Case cases[] = {
+        {{AlphaGuide("fine.xml", "New Show"), malformed},
+         GuideLoadResult::Outcome::Failed,
+         malformed + ": line 4: </programme> does not close <channel>."},
+        {{truncated}, GuideLoadResult::Outcome::Failed, "the compressed file ends early"},
+        {{m_catalogue.Dir() + "/missing.xml"},
+         GuideLoadResult::Outcome::Failed,
+         "missing.xml: no such file."},
+        {{"ftp://epg.example/guide.xml"},
+         GuideLoadResult::Outcome::Failed,
+         "only files and http or https"},
+    };
+    for (const Case& c : cases) {
+        const GuideLoadResult result = Load(c.files);
+        EXPECT_EQ(result.outcome, c.outcome) << c.message.toStdString();
+        EXPECT_TRUE(result.message.contains(c.message)) << result.message.toStdString();
+        EXPECT_TRUE(result.message.endsWith("The guide is as it was."));
+    }
+    const std::atomic<bool> cancel{true};
+    EXPECT_EQ(Load({AlphaGuide("new.xml", "New Show")}, &cancel).outcome,
+              GuideLoadResult::Outcome::Cancelled);
+
+    EXPECT_EQ(NowTitle("S1", "2026-12-13T12:00:00"), "Old Show");
+    EXPECT_EQ(FileBytes(m_catalogue.Path()), before);
+}
+
+// Fetches as the window's worker runs them: over its size bound, or cancelled while the
+// server keeps sending; either way the old guide stays.
+TEST_F(GuideLoadTest, DownloadsStopAtTheSizeBoundOrWhenCancelled) {
+    TagAlpha();
+    ASSERT_TRUE(Load({AlphaGuide("old.xml", "Old Show")}).Ok());
+    const QByteArray before = FileBytes(m_catalogue.Path());
+    CUpdateServer server;
+    ASSERT_TRUE(server.Start());
+    const QString url = server.Url() + "/guide.xml";
+
+    server.Answer(200, QByteArray(5000, ' '));
+    CGuideLoader bounded(m_db);
+    bounded.SetDownloadLimits(10000, 4096);
+    const GuideLoadResult tooLarge = bounded.Load({url});
+    EXPECT_EQ(tooLarge.outcome, GuideLoadResult::Outcome::Failed);
+    EXPECT_EQ(tooLarge.message,
+              url + ": the guide is larger than 4096 bytes. The guide is as it was.");
+
+    server.AnswerEndlessly();
+    std::atomic<bool> cancel{false};
+    qint64 received = 0;
+    CGuideLoader cancelled(m_db);
+    cancelled.SetCancelFlag(&cancel);
+    cancelled.SetProgress([&](const QString& what, qint64 done, qint64) {
+        EXPECT_EQ(what, "Downloading " + url);
+        received = done;
+        if (done > 1000000) cancel = true;
+    });
+    EXPECT_EQ(cancelled.Load({url}).outcome, GuideLoadResult::Outcome::Cancelled);
+    EXPECT_GT(received, 1000000);
+
+    EXPECT_EQ(FileBytes(m_catalogue.Path()), before);
+}
+
+// The window reads the old guide on its own connection while a load runs on another, as when
+// the load runs on a worker thread: it is neither locked out nor shown the half-written guide.
+TEST_F(GuideLoadTest, AnotherConnectionReadsTheOldGuideWhileALoadRuns) {
+    TagAlpha();
+    ASSERT_TRUE(Load({AlphaGuide("old.xml", "Old Show")}).Ok());
+    QByteArray body = ChannelXml("alpha.tv", "Alpha");
+    const QByteArray description(400, 'd');
+    for (int i = 0; i < 20000; ++i) {
+        const QDateTime start = kLoadTime.addSecs(i * 600);
+        const QByteArray format = "yyyyMMddHHmmss";
+        body += "<programme start=\"" + start.toString(format).toLatin1() + "\" stop=\"" +
+                start.addSecs(600).toString(format).toLatin1() +
+                "\" channel=\"alpha.tv\"><title>Big Show</title><desc>" + description +
+                "</desc></programme>\n";
+    }
+    const QString big = File("big.xml", GuideXml(body));
+
+    CDaoDatabase window;
+    window.Open(m_catalogue.Path(), false, false, CatalogueConnectText(CataloguePassword()));
+    QStringList seen;
+    CGuideLoader loader(m_db);
+    loader.SetNow(kLoadTime);
+    loader.SetProgress([&](const QString&, qint64, qint64) {
+        const GuideNowNext nowNext = CGuideLookup(window).NowNext("S1", Utc("2026-12-13T12:00:00"));
+        seen << (nowNext.now ? nowNext.now->title : QString());
+    });
+    const GuideLoadResult result = loader.Load({big});
+    ASSERT_TRUE(result.Ok()) << result.message.toStdString();
+    ASSERT_GE(seen.size(), 8);
+    EXPECT_EQ(seen.count("Old Show"), seen.size());
+    EXPECT_EQ(NowTitle("S1", "2026-12-13T12:00:00"), "Big Show");
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "catalogue/catalogue_settings.h"
+#include "catalogue/dao_database.h"
+#include "guide/guide_keys.h"
+#include "guide/guide_lookup.h"
+#include "guide/guide_schema.h"
+#include "guide_test_data.h"
+#include "support/catalogue_fixture.h"
+
+// The look-up on a real catalogue whose guide rows are written directly.
+namespace {
+
+class GuideLookupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_catalogue.Insert("Station", {{{"StationSN", "S1"}, {"StationName", "Tagged"}},
+                                       {{"StationSN", "S2"}, {"StationName", "Das Erste"}},
+                                       {{"StationSN", "S3"}, {"StationName", "Nobody"}}});
+        m_db.Open(m_catalogue.Path(), false, false, CatalogueConnectText(CataloguePassword()));
+    }
+
+    void FillGuide() {
+        EnsureGuideTables(m_db);
+        m_catalogue.Execute(
+            "INSERT INTO StationGuide VALUES ('S1', 'tagged.de'), ('S3', 'missing.de')");
+        m_catalogue.Execute(
+            "INSERT INTO GuideChannel VALUES ('tagged.de', 'Tagged'), ('erste.de', 'DAS ERSTE')");
+        const QDateTime t = Utc("2026-12-13T20:00:00");
+        const qint64 s = t.toSecsSinceEpoch();
+        m_catalogue.Execute(QStringLiteral("INSERT INTO Programme VALUES "
+                                           "('tagged.de', %1, %2, 'News', 'Today'), "
+                                           "('tagged.de', %2, %3, 'Film', ''), "
+                                           "('tagged.de', %4, %5, 'Late', ''), "
+                                           "('erste.de', %1, %3, 'Sport', '')")
+                                .arg(s)
+                                .arg(s + 2700)
+                                .arg(s + 5400)
+                                .arg(s + 7200)
+                                .arg(s + 9000));
+    }
+
+    CTempCatalogue m_catalogue;
+    CDaoDatabase m_db;
+};
+
+TEST_F(GuideLookupTest, CatalogueWithoutGuideTablesAnswersNothing) {
+    const CGuideLookup lookup(m_db);
+    const GuideNowNext nowNext = lookup.NowNext("S1", Utc("2026-12-13T20:10:00"));
+    EXPECT_FALSE(nowNext.now);
+    EXPECT_FALSE(nowNext.next);
+    EXPECT_TRUE(
+        lookup.Programmes("S1", Utc("2026-12-13T00:00:00"), Utc("2026-12-15T00:00:00")).empty());
+    EXPECT_TRUE(GuideSourceAddresses(m_db).isEmpty());
+    EXPECT_FALSE(HasGuideTables(m_db));
+}
+
+TEST_F(GuideLookupTest, NowAndNextByTvgIdOrByDisplayNameWithoutRegardToCase) {
+    FillGuide();
+    const CGuideLookup lookup(m_db);
+    const GuideNowNext tagged = lookup.NowNext("S1", Utc("2026-12-13T20:10:00"));
+    ASSERT_TRUE(tagged.now && tagged.next);
+    EXPECT_EQ(tagged.now->title, "News");
+    EXPECT_EQ(tagged.now->description, "Today");
+    EXPECT_EQ(tagged.now->start, Utc("2026-12-13T20:00:00"));
+    EXPECT_EQ(tagged.now->stop, Utc("2026-12-13T20:45:00"));
+    EXPECT_EQ(tagged.next->title, "Film");
+
+    const GuideNowNext named = lookup.NowNext("s2", Utc("2026-12-13T21:00:00"));
+    ASSERT_TRUE(named.now);
+    EXPECT_EQ(named.now->title, "Sport");
+    EXPECT_FALSE(named.next);
+
+    // A station whose tvg-id the guide lacks gets nothing, even with a name match elsewhere.
+    EXPECT_FALSE(lookup.NowNext("S3", Utc("2026-12-13T20:10:00")).now);
+}
+
+TEST_F(GuideLookupTest, GapInTheGuideHasNoCurrentProgrammeButANextOne) {
+    FillGuide();
+    const GuideNowNext gap = CGuideLookup(m_db).NowNext("S1", Utc("2026-12-13T21:40:00"));
+    EXPECT_FALSE(gap.now);
+    ASSERT_TRUE(gap.next);
+    EXPECT_EQ(gap.next->title, "Late");
+}
+
+TEST_F(GuideLookupTest, ProgrammesOverlappingTheSpanInStartOrder) {
+    FillGuide();
+    const std::vector<GuideProgramme> list =
+        CGuideLookup(m_db).Programmes("S1", Utc("2026-12-13T20:30:00"), Utc("2026-12-13T22:05:00"));
+    QStringList titles;
+    for (const GuideProgramme& programme : list) titles << programme.title;
+    EXPECT_EQ(titles, QStringList({"News", "Film", "Late"}));
+    EXPECT_EQ(CGuideLookup(m_db)
+                  .Programmes("S1", Utc("2026-12-13T20:45:00"), Utc("2026-12-13T21:30:00"))
+                  .size(),
+              1u);
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include <cstring>
+
+#include "guide/xmltv_reader.h"
+#include "guide/xmltv_time.h"
+#include "guide_test_data.h"
+
+// The XMLTV reader on documents in memory, fed in small pieces so that every token also
+// crosses a buffer boundary somewhere.
+namespace {
+
+class CPieceSource final : public IGuideByteSource {
+public:
+    CPieceSource(QByteArray bytes, qint64 piece) : m_bytes(std::move(bytes)), m_piece(piece) {}
+    qint64 Read(char* buffer, qint64 size) override {
+        const qint64 count = std::min({size, m_piece, qint64(m_bytes.size()) - m_at});
+        std::memcpy(buffer, m_bytes.constData() + m_at, size_t(count));
+        m_at += count;
+        return count;
+    }
+    QString ErrorText() const override { return {}; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_piece;
+    qint64 m_at = 0;
+};
+
+struct Collected final : IXmltvSink {
+    std::vector<XmltvChannel> channels;
+    std::vector<XmltvProgramme> programmes;
+    void Channel(const XmltvChannel& channel) override { channels.push_back(channel); }
+    void Programme(const XmltvProgramme& programme) override { programmes.push_back(programme); }
+    bool Continue(qint64) override { return true; }
+};
+
+XmltvReadResult Read(const QByteArray& document, Collected& sink, qint64 piece = 7) {
+    CPieceSource source(document, piece);
+    return ReadXmltv(source, sink);
+}
+
+TEST(XmltvReader, ChannelsAndProgrammesWithTheirTextsDecoded) {
+    const QByteArray document =
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE tv SYSTEM \"xmltv.dtd\">\n"
+        "<!-- made by hand -->\n"
+        "<tv generator-info-name='test'>\n"
+        "  <channel id=\"a&amp;b.tv\"><display-name lang=\"en\"> A &amp; B </display-name>"
+        "<display-name>AB</display-name><icon src=\"x.png\"/></channel>\n"
+        "  <programme start=\"20261213200000 +0100\" channel=\"a&amp;b.tv\">\n"
+        "    <title lang=\"de\">Caf&#233; &#x263A; <![CDATA[<live>]]></title>\n"
+        "    <title lang=\"en\">Second title</title>\n"
+        "    <desc>Line one\nline two</desc><category>News</category>\n"
+        "  </programme>\n"
+        "</tv>\n";
+    for (qint64 piece : {qint64(1), qint64(7), qint64(1 << 20)}) {
+        Collected sink;
+        const XmltvReadResult result = Read(document, sink, piece);
+        ASSERT_TRUE(result.Ok()) << result.errorLine << ": " << result.error.toStdString();
+        ASSERT_EQ(sink.channels.size(), 1u);
+        EXPECT_EQ(sink.channels[0].id, "a&b.tv");
+        EXPECT_EQ(sink.channels[0].displayNames, (std::vector<QByteArray>{"A & B", "AB"}));
+        EXPECT_EQ(sink.channels[0].line, 5);
+        ASSERT_EQ(sink.programmes.size(), 1u);
+        const XmltvProgramme& programme = sink.programmes[0];
+        EXPECT_EQ(programme.channel, "a&b.tv");
+        EXPECT_EQ(programme.start, "20261213200000 +0100");
+        EXPECT_TRUE(programme.stop.isEmpty());
+        EXPECT_EQ(QString::fromUtf8(programme.title), QString::fromUtf8("Café ☺ <live>"));
+        EXPECT_EQ(programme.description, "Line one\nline two");
+        EXPECT_EQ(programme.line, 6);
+        EXPECT_FALSE(programme.cut);
+    }
+}
+
+TEST(XmltvReader, Latin1DocumentGivesUtf8Texts) {
+    Collected sink;
+    ASSERT_TRUE(Read("<?xml version='1.0' encoding='ISO-8859-1'?><tv><programme start='1' "
+                     "channel='c'><title>M\xFCnchen</title></programme></tv>",
+                     sink)
+                    .Ok());
+    EXPECT_EQ(QString::fromUtf8(sink.programmes.at(0).title), QString::fromUtf8("München"));
+}
+
+TEST(XmltvReader, OverlongTextsAreCutAtTheirBoundOnACharacterBoundary) {
+    const QByteArray longDescription = QByteArray("é").repeated(kMaxDescriptionBytes);
+    Collected sink;
+    ASSERT_TRUE(Read("<tv><programme start='1' channel='c'><title>" +
+                         QByteArray("x").repeated(kMaxTitleBytes) + "</title><desc>" +
+                         longDescription + "</desc></programme></tv>",
+                     sink, 1 << 16)
+                    .Ok());
+    const XmltvProgramme& programme = sink.programmes.at(0);
+    EXPECT_EQ(programme.title.size(), kMaxTitleBytes);  // exactly the bound: kept whole
+    EXPECT_TRUE(programme.cut);
+    EXPECT_EQ(programme.description.size(), kMaxDescriptionBytes);
+    EXPECT_TRUE(QString::fromUtf8(programme.description).endsWith(QString::fromUtf8("é")));
+}
+
+// Each malformed document fails on the line named, with a message that says what is wrong;
+// what came before the fault has been passed on.
+TEST(XmltvReader, MalformedDocumentsFailNamingTheLine) {
+    struct Case {
+        const char* document;
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"<tv>\n<channel id='a'>\n</tv>", 3, "</tv> does not close <channel>"},
+        {"<tv>\n<programme start='1' channel='a'>\n", 3, "ends inside <programme>"},
+        {"<?xml version='1.0'?>\n<html></html>", 2, "the root element is <html>, not <tv>"},
+        {"<tv>\n<title>&nbsp;</title></tv>", 2, "the entity &nbsp; is not accepted"},
+        {"<!DOCTYPE tv [\n<!ENTITY a \"aaaa\">]>\n<tv>&a;</tv>", 1, "declares entities"},
+        {"<tv>\n\n<programme start=1 channel='a'/></tv>", 3, "without quotes"},
+        {"<tv></tv>\n<tv></tv>", 2, "a second root element"},
+        {"<tv>\n<a>x & y</a></tv>", 2, "starts no reference"},
+        {"<tv>\n<a>&#0;</a></tv>", 2, "the entity &#0; is not accepted"},
+        {"<tv>\n<a b='1'c='2'/></tv>", 2, "a malformed attribute in <a>"},
+        {"<tv><!-- never closed\n\n", 3, "ends inside a comment"},
+        {"", 1, "no <tv> element"},
+        {"\xFF\xFE<\0t\0v\0>\0", 1, "UTF-16"},
+        {"<?xml version='1.0' encoding='Shift_JIS'?><tv/>", 1, "the encoding shift_jis"},
+    };
+    for (const Case& c : cases) {
+        Collected sink;
+        const bool utf16 = c.document[0] == '\xFF';
+        const QByteArray document(c.document, utf16 ? 10 : qsizetype(std::strlen(c.document)));
+        const XmltvReadResult result = Read(document, sink);
+        EXPECT_EQ(result.errorLine, c.line) << c.document;
+        EXPECT_TRUE(result.error.contains(QLatin1String(c.message)))
+            << c.document << " -> " << result.error.toStdString();
+    }
+}
+
+TEST(XmltvReader, DeepNestingIsRefusedWithoutExhaustingTheStack) {
+    Collected sink;
+    const XmltvReadResult result = Read("<tv>" + QByteArray("<a>").repeated(100000), sink, 4096);
+    EXPECT_TRUE(result.error.contains("nested more than")) << result.error.toStdString();
+}
+
+TEST(XmltvReader, SinkCanCancelBetweenBuffers) {
+    struct Cancelling final : IXmltvSink {
+        void Channel(const XmltvChannel&) override {}
+        void Programme(const XmltvProgramme&) override {}
+        bool Continue(qint64) override { return false; }
+    } sink;
+    CPieceSource source("<tv></tv>", 3);
+    const XmltvReadResult result = ReadXmltv(source, sink);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_FALSE(result.Ok());
+}
+
+TEST(XmltvTime, OffsetsAndPrecisionsAsGuidesWriteThem) {
+    struct Case {
+        const char* text;
+        const char* utc;  // nullptr: not a time
+    };
+    const Case cases[] = {
+        {"20261213200000 +0100", "2026-12-13T19:00:00"},
+        {"20261213200000 -0530", "2026-12-14T01:30:00"},
+        {"20261213200000+01:00", "2026-12-13T19:00:00"},
+        {"20261213200000", "2026-12-13T20:00:00"},
+        {"20261213200000 Z", "2026-12-13T20:00:00"},
+        {"202612132000 +0000", "2026-12-13T20:00:00"},
+        {"20240229235959 +0000", "2024-02-29T23:59:59"},
+        {"20270101003000 +0200", "2026-12-31T22:30:00"},
+        {"20230229120000", nullptr},
+        {"20261313200000", nullptr},
+        {"20261213250000", nullptr},
+        {"2026121320000", nullptr},
+        {"20261213200000 +01", nullptr},
+        {"20261213200000 CET", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<qint64> seconds = ParseXmltvTime(QByteArrayView(c.text));
+        if (c.utc == nullptr) {
+            EXPECT_FALSE(seconds) << c.text;
+        } else {
+            ASSERT_TRUE(seconds) << c.text;
+            EXPECT_EQ(*seconds, Utc(c.utc).toSecsSinceEpoch()) << c.text;
+        }
+    }
+}
+
+}  // namespace
