@@ -28,8 +28,9 @@ MediaStatus CMainWindowMediaTarget::Status() const {
     status.state = paused ? MediaStatus::State::Paused : MediaStatus::State::Playing;
     status.stationSN = state.StationSN();
     status.title = state.StationName();
-    status.onNow = m_window.PlayerScreen()->GetStreamTitle(state.m_nPlayerType);
-    status.artist = now_playing::ArtistOf(status.onNow);
+    status.onNow = bar.OnNow();
+    // Only a stream's "Artist - Title" names an artist; a programme's title does not.
+    status.artist = now_playing::ArtistOf(m_window.PlayerScreen()->GetStreamTitle(state.m_nPlayerType));
     status.url = state.URL();
     status.canPause = pausable;
     return status;

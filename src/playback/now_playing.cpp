@@ -13,6 +13,10 @@ QString StatusLine(const QString& station, const QString& state, const QString& 
     return line;
 }
 
+QString OnNow(const QString& streamTitle, const QString& guideTitle) {
+    return streamTitle.isEmpty() ? guideTitle : streamTitle;
+}
+
 QString ArtistOf(const QString& onNow) {
     const int at = onNow.indexOf(kArtistSeparator);
     return at > 0 ? onNow.left(at).trimmed() : QString();

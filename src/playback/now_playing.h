@@ -9,6 +9,9 @@ namespace now_playing {
 // when that is known.
 QString StatusLine(const QString& station, const QString& state, const QString& onNow);
 
+// What is on now: the stream's own title when it sends one, else the guide's programme.
+QString OnNow(const QString& streamTitle, const QString& guideTitle);
+
 // The artist of an "Artist - Title" text; empty when it has no such form.
 QString ArtistOf(const QString& onNow);
 

@@ -93,7 +93,7 @@ void CStatusWorker::PollOnce(PollMemory& memory) {
                               : reading.status + QLatin1String(", ") + reading.recording;
     const QString line = m_state.m_bIdle || nothingToSay
                              ? " " + QString(kIdleStatusText)
-                             : now_playing::StatusLine(name, state, reading.streamTitle);
+                             : now_playing::StatusLine(name, state, reading.onNow);
     if (line.compare(m_state.LastStatus(), Qt::CaseInsensitive) == 0) return;
     m_state.SetLastStatus(line);
     OnGui([this, line] { m_host.SetStatusText(line); });

@@ -21,7 +21,7 @@ public:
         QString status;
         int state = 0;
         int errors = -1;
-        QString streamTitle{};  // what the stream says is on; may be empty
+        QString onNow{};  // the stream's title, else the guide's programme; may be empty
         QString recording{};    // "Recording 0:42" while recording; empty otherwise
     };
 

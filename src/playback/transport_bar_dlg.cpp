@@ -1,7 +1,9 @@
 #include "playback/transport_bar_dlg.h"
 
+#include "catalogue/client_db_manager.h"
 #include "platform/user_prompt.h"
 #include "playback/internet_connection.h"
+#include "playback/now_playing.h"
 #include "playback/playback_texts.h"
 #include "playback/player_screen_constants.h"
 #include "playback/player_screen_ops.h"
@@ -39,6 +41,7 @@ CTransportBarDlg::CTransportBarDlg(CPlayerScreenOps& screen, CClientDBManager& c
       m_flow(m_state, catalogue, screen, *this, prompt, this),
       m_worker(m_state, *this, this),
       m_recorder(screen, prompt, this),
+      m_guideNow(catalogue.Database()),
       m_isConnected([] { return ::IsInternetConnected(); }) {
     setWindowFlags(Qt::Widget);
     SetBackgroundBitmap(kBmpTransportBar);
@@ -181,6 +184,17 @@ void CTransportBarDlg::ToggleRecording() {
         m_recorder.Start(PlayerType(), m_state.StationName());
 }
 
+QString CTransportBarDlg::OnNow() {
+    const QString streamTitle = m_screen.GetStreamTitle(PlayerType());
+    const QString stationSN = m_state.StationSN();
+    // The guide is asked only when the stream says nothing itself.
+    const QString guideTitle =
+        streamTitle.isEmpty() && !stationSN.isEmpty()
+            ? m_guideNow.TitleAt(stationSN, QDateTime::currentDateTimeUtc())
+            : QString();
+    return now_playing::OnNow(streamTitle, guideTitle);
+}
+
 void CTransportBarDlg::Stop() {
     m_recorder.Stop();
     m_state.m_bIdle = 1;
@@ -297,8 +311,7 @@ int CTransportBarDlg::VolumePosition() const {
 
 CStatusWorkerHost::PlayerReading CTransportBarDlg::ReadPlayer(int playerType) {
     return {m_screen.GetStatusText(playerType), m_screen.GetPlayState(playerType),
-            m_screen.GetErrorCount(playerType), m_screen.GetStreamTitle(playerType),
-            m_recorder.StatusText()};
+            m_screen.GetErrorCount(playerType), OnNow(), m_recorder.StatusText()};
 }
 
 void CTransportBarDlg::ShowPlayerPage(int page) {

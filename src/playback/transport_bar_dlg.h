@@ -7,6 +7,7 @@
 
 #include "playback/play_station_flow.h"
 #include "playback/playback_state.h"
+#include "guide/guide_now_cache.h"
 #include "playback/station_recorder.h"
 #include "playback/status_worker.h"
 #include "skin/bk_dialog_st.h"
@@ -64,6 +65,10 @@ public:
     bool CanRecord() const { return m_recorder.CanRecord(PlayerType()); }
     // Starts recording the current station, or stops the recording under way.
     void ToggleRecording();
+    // What is on now on the current station: the stream's title, else the guide's programme.
+    QString OnNow();
+    // A new programme guide was loaded.
+    void ForgetGuide() { m_guideNow.Forget(); }
     CSkinButton* Button(int commandId) const;
     CSkinSlider* VolumeSlider() const { return m_pSlider; }
     CTextLabel* VolumeLabel() const { return m_pVolumeLabel; }
@@ -120,6 +125,7 @@ private:
     CPlayStationFlow m_flow;
     CStatusWorker m_worker;
     CStationRecorder m_recorder;
+    CGuideNowCache m_guideNow;
     QTimer m_timer;
     std::function<QString()> m_selection;
     std::function<bool()> m_isConnected;

@@ -77,10 +77,10 @@ TEST_F(StatusWorkerTest, PlayingStreamShowsNameAndStatusAndThePlayerPageOnce) {
     EXPECT_EQ(host.statusTexts.size(), 2);
 
     // A radio names its song; the line follows each change.
-    host.reading.streamTitle = "Artist - First Song";
+    host.reading.onNow = "Artist - First Song";
     Polls();
     EXPECT_EQ(host.statusTexts.last(), " Radio One, Playing \u2014 Artist - First Song");
-    host.reading.streamTitle = "Artist - Second Song";
+    host.reading.onNow = "Artist - Second Song";
     Polls();
     EXPECT_EQ(host.statusTexts.last(), " Radio One, Playing \u2014 Artist - Second Song");
 

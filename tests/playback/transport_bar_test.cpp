@@ -15,6 +15,7 @@
 #include "skin/skin_slider.h"
 #include "skin/text_label.h"
 #include "support/catalogue_fixture.h"
+#include "support/guide_fixture.h"
 
 namespace {
 
@@ -180,6 +181,25 @@ TEST_F(TransportBarTest, EnterAndEscapeDoNotCloseTheBar) {
     QTest::keyClick(&bar, Qt::Key_Escape);
     QTest::keyClick(&bar, Qt::Key_Return);
     EXPECT_TRUE(bar.isVisible());
+}
+
+TEST_F(TransportBarTest, WhatIsOnNowIsTheStreamsTitleElseTheGuidesProgrammeUntilItEnds) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    catalogue.Insert("Station", {{{"StationSN", "TV1"}, {"StationName", "Channel One"}}});
+    AddGuide(catalogue, "TV1",
+             {{now.addSecs(-600), now.addSecs(2), "Evening News", ""},
+              {now.addSecs(2), now.addSecs(3600), "Late Film", ""}});
+    ASSERT_TRUE(db.OpenDatabase());
+    bar.State().SetCurrent(1, "TV1", "http://127.0.0.1/tv1", "Channel One");
+
+    EXPECT_EQ(bar.ReadPlayer(1).onNow, "Evening News");
+    screen.streamTitle = "Artist - Song";
+    EXPECT_EQ(bar.ReadPlayer(1).onNow, "Artist - Song");
+    screen.streamTitle.clear();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.ReadPlayer(1).onNow == "Late Film"; }, 5000));
+
+    bar.State().SetCurrent(1, "NOGUIDE", "http://127.0.0.1/other", "Other");
+    EXPECT_EQ(bar.ReadPlayer(1).onNow, "");
 }
 
 }  // namespace

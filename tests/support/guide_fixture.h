@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <vector>
+
+class CTempCatalogue;
+
+struct FixtureProgramme {
+    QDateTime start;
+    QDateTime stop;
+    QString title;
+    QString description;
+};
+
+// Gives a station of a temporary catalogue a programme guide of its own: a guide channel named
+// after the station code, linked to it as a playlist's tvg-id would be, with these programmes.
+void AddGuide(CTempCatalogue& catalogue, const QString& stationSN,
+              const std::vector<FixtureProgramme>& programmes);
