@@ -9,6 +9,8 @@
 #include "browse/browse_tree_ctrl.h"
 #include "browse/browse_tree_model.h"
 #include "browse/dialog_units.h"
+#include "catalogue/client_db_manager.h"
+#include "guide/guide_details.h"
 #include "platform/user_prompt.h"
 
 namespace {
@@ -18,15 +20,18 @@ struct Placement {
 };
 
 constexpr int kWidth = 254;
-constexpr int kHeight = 321;
+// The details have room under the description for the guide's two lines.
+constexpr int kGuideRoom = 20;
+constexpr int kHeight = 321 + kGuideRoom;
 constexpr Placement kInstruction{12, 8, 230, 10};
 constexpr Placement kTree{12, 22, 230, 191};
-constexpr Placement kDetailGroup{10, 220, 230, 70};
+constexpr Placement kDetailGroup{10, 220, 230, 70 + kGuideRoom};
 // Language, country, category, type, description: the order of StationDetailTexts.
 constexpr Placement kDetailLabels[] = {
     {16, 230, 92, 9}, {110, 230, 124, 9}, {16, 242, 92, 9}, {110, 242, 126, 9}, {16, 255, 217, 28}};
-constexpr Placement kPlay{43, 299, 50, 14};
-constexpr Placement kCancel{136, 299, 50, 14};
+constexpr Placement kGuideLines{16, 285, 217, 19};
+constexpr Placement kPlay{43, 299 + kGuideRoom, 50, 14};
+constexpr Placement kCancel{136, 299 + kGuideRoom, 50, 14};
 
 QRect Place(const CDialogUnits& units, const Placement& p) {
     return units.Rect(p.x, p.y, p.width, p.height);
@@ -50,7 +55,8 @@ CQuickBrowseDlg::CQuickBrowseDlg(CClientDBManager& catalogue, CUserPrompt& promp
       m_texts{QLatin1String(kQuickBrowseFirstLanguage), QLatin1String(kDetailCountry),
               QLatin1String(kDetailCategory), QLatin1String(kQuickBrowseFirstType),
               QLatin1String(kDetailDescription)},
-      m_pModel(new CBrowseTreeModel(catalogue, this)) {
+      m_pModel(new CBrowseTreeModel(catalogue, this)),
+      m_pGuide(new CGuideDetails(catalogue.Database(), this)) {
     setWindowTitle(QLatin1String(kQuickBrowseTitle));
     BuildControls();
 }
@@ -75,6 +81,10 @@ void CQuickBrowseDlg::BuildControls() {
     m_detailLabels.back()->setWordWrap(true);
     m_detailLabels.back()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ShowDetailTexts();
+    m_pGuideLabel = PlainLabel({}, this);
+    m_pGuideLabel->setGeometry(Place(units, kGuideLines));
+    m_pGuideLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    connect(m_pGuide, &CGuideDetails::TextChanged, m_pGuideLabel, &QLabel::setText);
     m_pPlay = new QPushButton(QLatin1String(kQuickBrowsePlay), this);
     m_pPlay->setGeometry(Place(units, kPlay));
     m_pPlay->setDefault(true);
@@ -146,10 +156,12 @@ void CQuickBrowseDlg::ShowSelectionDetails() {
     if (const auto stationSN = GetSelectedStationSN()) {
         if (m_details.Fill(*stationSN, m_texts)) {
             ShowDetailTexts();
+            m_pGuide->Show(*stationSN);
             m_pPlay->setEnabled(true);
         }
     } else if (CStationDetails::Clear(m_texts)) {
         ShowDetailTexts();
+        m_pGuide->Clear();
         m_pPlay->setEnabled(false);
     }
 }

@@ -9,6 +9,7 @@
 #include "browse/station_details.h"
 
 class CBrowseTreeCtrl;
+class CGuideDetails;
 class CBrowseTreeModel;
 class CClientDBManager;
 class CUserPrompt;
@@ -53,6 +54,8 @@ public:
     CBrowseTreeModel& Model() const { return *m_pModel; }
     QPushButton* PlayButton() const { return m_pPlay; }
     const StationDetailTexts& DetailTexts() const { return m_texts; }
+    // The guide's now and next lines for the selected station; empty without a guide.
+    QLabel* GuideLabel() const { return m_pGuideLabel; }
 
     void reject() override;
 
@@ -71,5 +74,7 @@ private:
     CBrowseTreeModel* m_pModel = nullptr;
     CBrowseTreeCtrl* m_pTree = nullptr;
     std::array<QLabel*, 5> m_detailLabels{};
+    QLabel* m_pGuideLabel = nullptr;
+    CGuideDetails* m_pGuide = nullptr;
     QPushButton* m_pPlay = nullptr;
 };

@@ -7,6 +7,7 @@
 
 #include "browse/browse_texts.h"
 #include "catalogue/client_db_manager.h"
+#include "guide/guide_details.h"
 #include "mychannels/channels_list_ctrl.h"
 #include "mychannels/mychannels_texts.h"
 #include "platform/user_prompt.h"
@@ -24,10 +25,11 @@ constexpr QColor kLabelColour{0xEF, 0xEF, 0xEF};
 constexpr QRect kTipsPlace{17, 12, 264, 20};
 constexpr QPoint kListPlace{10, 40};
 constexpr int kListMargin = 20;       // width: client width less this
-constexpr int kListBottomRoom = 204;  // height: client height less this (details and buttons)
-constexpr int kDetailsRoom = 149;     // the details frame's top above the bottom edge
-constexpr int kButtonsRoom = 34;      // the buttons' top above the bottom edge
-constexpr QRect kDetailsFrame{10, 0, 365, 100};  // top set from the bottom edge
+constexpr int kGuideRoom = 30;  // two lines under the details for the programme guide
+constexpr int kListBottomRoom = 204 + kGuideRoom;  // height: client height less this
+constexpr int kDetailsRoom = 149 + kGuideRoom;  // the details frame's top above the bottom edge
+constexpr int kButtonsRoom = 34;                // the buttons' top above the bottom edge
+constexpr QRect kDetailsFrame{10, 0, 365, 100 + kGuideRoom};  // top set from the bottom edge
 // The columns' least widths; Bandwidth and Country widen to their texts, Station Name to the
 // width the others leave.
 constexpr int kNameWidth = 120;
@@ -44,6 +46,7 @@ constexpr QRect kDetailPlaces[] = {{18, 12, 170, 15},
                                    {18, 27, 170, 15},
                                    {190, 27, 184, 15},
                                    {18, 42, 355, 55}};
+constexpr QRect kGuidePlace{18, 97, 355, kGuideRoom};
 
 // The texts the labels start with, and the texts closing the panel leaves in them.
 const char* const kDetailStartTexts[] = {kDetailLanguage, kDetailCountry, kDetailCategory,
@@ -61,7 +64,8 @@ CChannelsListDlg::CChannelsListDlg(CClientDBManager& catalogue, CUserPrompt& pro
       m_prompt(prompt),
       m_stationDetails(catalogue),
       m_builder(catalogue, prompt, this),
-      m_actions(catalogue, prompt, this) {
+      m_actions(catalogue, prompt, this),
+      m_pGuide(new CGuideDetails(catalogue.Database(), this)) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(kPanelTitle);
     SetBackgroundBitmap(kBmpMainBackground);
@@ -126,6 +130,13 @@ void CChannelsListDlg::CreateDetailLabels() {
         label->UseText(kDetailStartTexts[i]);
         m_details[i] = label;
     }
+    m_pGuideLabel = new CTextLabel(this);
+    m_pGuideLabel->UseTransparency(true)
+        .UseFace(QStringLiteral("Tahoma"))
+        .UsePointSize(8)
+        .UseTextColour(kLabelColour);
+    connect(m_pGuide, &CGuideDetails::TextChanged, m_pGuideLabel,
+            [this](const QString& text) { m_pGuideLabel->UseText(text); });
 }
 
 CSkinButton* CChannelsListDlg::AddButton(int commandId, const char* text, int normal, int hover,
@@ -154,6 +165,7 @@ void CChannelsListDlg::resizeEvent(QResizeEvent* event) {
     for (size_t i = 0; i < m_details.size(); ++i) {
         m_details[i]->setGeometry(kDetailPlaces[i].translated(0, detailsTop));
     }
+    m_pGuideLabel->setGeometry(kGuidePlace.translated(0, detailsTop));
     for (CSkinButton* button : {m_pAddFavourite, m_pRemoveFavourite, m_pRemoveHistory}) {
         button->move(button->x(), h - kButtonsRoom);
     }
@@ -277,6 +289,7 @@ void CChannelsListDlg::ResetDetails() {
     for (size_t i = 0; i < m_details.size(); ++i) {
         m_details[i]->UseText(kDetailClosedTexts[i] + QStringLiteral(" "));
     }
+    m_pGuide->Clear();
 }
 
 void CChannelsListDlg::closeEvent(QCloseEvent* event) {
@@ -367,6 +380,7 @@ void CChannelsListDlg::ShowStationDetails() {
     const QString* values[] = {&texts.language, &texts.country, &texts.category, &texts.type,
                                &texts.description};
     for (size_t i = 0; i < m_details.size(); ++i) m_details[i]->UseText(*values[i]);
+    m_pGuide->Show(stationSN);
 }
 
 void CChannelsListDlg::PlayStation(const QString& stationSN) {

@@ -14,6 +14,7 @@
 
 class CChannelsListCtrl;
 class CClientDBManager;
+class CGuideDetails;
 class CSkinButton;
 class CTextLabel;
 class CUserPrompt;
@@ -80,6 +81,8 @@ public:
     CSkinButton* Button(int commandId) const;
     // The five detail labels: language, country, category, type, description.
     CTextLabel* DetailLabel(int index) const { return m_details.at(index); }
+    // The guide's now and next lines for the shown station; empty without a guide.
+    CTextLabel* GuideLabel() const { return m_pGuideLabel; }
     CStationActions& Actions() { return m_actions; }
 
 protected:
@@ -114,6 +117,7 @@ private:
     CStationDetails m_stationDetails;
     CStationListBuilder m_builder;
     CStationActions m_actions;
+    CGuideDetails* m_pGuide;
     std::function<void(const QString&)> m_play;
 
     int m_nRequestedView = 0;
@@ -127,6 +131,7 @@ private:
     CChannelsListCtrl* m_pList = nullptr;
     QWidget* m_pDetailsFrame = nullptr;
     std::array<CTextLabel*, 5> m_details{};
+    CTextLabel* m_pGuideLabel = nullptr;
     CSkinButton* m_pAddFavourite = nullptr;
     CSkinButton* m_pRemoveFavourite = nullptr;
     CSkinButton* m_pRemoveHistory = nullptr;

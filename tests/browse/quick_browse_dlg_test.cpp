@@ -16,6 +16,7 @@
 #include "catalogue/client_db_manager.h"
 #include "platform/user_prompt.h"
 #include "support/catalogue_fixture.h"
+#include "support/guide_fixture.h"
 
 namespace {
 
@@ -129,6 +130,20 @@ TEST_F(QuickBrowseTest, ClickingAStationShowsItsDetailsAndANodeClearsThem) {
     EXPECT_FALSE(dialog.PlayButton()->isEnabled());
     EXPECT_FALSE(dialog.GetSelectedStationSN());
     EXPECT_TRUE(played.isEmpty());
+}
+
+TEST_F(QuickBrowseTest, AStationWithAGuideShowsWhatIsOnNowAndNextUnderItsDetails) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    AddGuide(file, "S1", {{now.addSecs(-60), now.addSecs(600), "Le journal", ""}});
+    Click(Tree(), FranceInter());
+    const QString from = now.addSecs(-60).toLocalTime().toString("HH:mm");
+    const QString to = now.addSecs(600).toLocalTime().toString("HH:mm");
+    EXPECT_EQ(dialog.GuideLabel()->text(), QString("Now: %1\u2013%2 Le journal").arg(from, to));
+    EXPECT_TRUE(dialog.GuideLabel()->isVisible());
+    EXPECT_LT(dialog.GuideLabel()->geometry().bottom(), dialog.PlayButton()->y());
+    EXPECT_GT(dialog.GuideLabel()->y(), Tree().geometry().bottom());
+    Click(Tree(), France());
+    EXPECT_EQ(dialog.GuideLabel()->text(), "");
 }
 
 TEST_F(QuickBrowseTest, DoubleClickPlaysOnceAndHides) {

@@ -16,6 +16,7 @@
 #include "skin/skin_button.h"
 #include "skin/text_label.h"
 #include "support/catalogue_fixture.h"
+#include "support/guide_fixture.h"
 
 namespace {
 
@@ -286,6 +287,28 @@ TEST_F(ChannelsListTest, PressingAStationShowsItsDetails) {
     const QStringList expected{"Language: French", "Country: France", "Category: News",
                                "Type: General", "Description: Les infos"};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(m_panel.DetailLabel(i)->text(), expected[i]);
+}
+
+TEST_F(ChannelsListTest, AStationWithAGuideShowsWhatIsOnNowAndNext) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime start = now.addSecs(-600);
+    const QDateTime change = now.addSecs(1800);
+    AddGuide(m_catalogue, "S1",
+             {{start, change, "Le journal", "Les infos"},
+              {change, change.addSecs(2700), "La matinale", ""}});
+    m_panel.ResetToAllChannels();
+    m_panel.show();
+    const auto local = [](const QDateTime& t) { return t.toLocalTime().toString("HH:mm"); };
+    QTest::mouseClick(m_panel.List()->viewport(), Qt::LeftButton, {}, RowCentre("S1"));
+    EXPECT_EQ(m_panel.GuideLabel()->text(),
+              QString("Now: %1\u2013%2 Le journal\nNext: %2\u2013%3 La matinale")
+                  .arg(local(start), local(change), local(change.addSecs(2700))));
+
+    QTest::mouseClick(m_panel.List()->viewport(), Qt::LeftButton, {}, RowCentre("S2"));
+    EXPECT_EQ(m_panel.GuideLabel()->text(), "") << "no guide for this station";
+    QTest::mouseClick(m_panel.List()->viewport(), Qt::LeftButton, {}, RowCentre("S1"));
+    m_panel.close();
+    EXPECT_EQ(m_panel.GuideLabel()->text(), "");
 }
 
 TEST_F(ChannelsListTest, EnterAndEscapeAreSwallowedAndTheCloseBoxHidesAndResets) {
