@@ -64,6 +64,7 @@ inline constexpr char kQuickBrowsePlay[] = "Play";
 inline constexpr char kQuickBrowseCancel[] = "Cancel";
 inline constexpr char kMenuPlay[] = "Play";
 inline constexpr char kMenuAddToFavourites[] = "Add to My Favorite";
+inline constexpr char kMenuGuide[] = "Guide";
 // The search dialog.
 inline constexpr char kSearchTitle[] = "Search Channels";
 inline constexpr char kSearchSimpleGroup[] = "Simple Search";

@@ -86,11 +86,15 @@ void CBrowseTreeCtrl::RunItemMenu(const QModelIndex& item, const QPoint& globalP
     QAction* play = menu.addAction(QLatin1String(kMenuPlay));
     menu.addSeparator();
     QAction* add = menu.addAction(QLatin1String(kMenuAddToFavourites));
+    menu.addSeparator();
+    QAction* guide = menu.addAction(QLatin1String(kMenuGuide));
     const QAction* chosen = menu.exec(globalPoint);
     if (chosen == play) {
         m_dialog.PlayStation(stationSN);
     } else if (chosen == add) {
         m_dialog.AddToFavourites(stationSN);
+    } else if (chosen == guide) {
+        m_dialog.ShowGuide(stationSN, item.data().toString());
     }
 }
 

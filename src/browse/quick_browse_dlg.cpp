@@ -11,6 +11,7 @@
 #include "browse/dialog_units.h"
 #include "catalogue/client_db_manager.h"
 #include "guide/guide_details.h"
+#include "guide/guide_dlg.h"
 #include "platform/user_prompt.h"
 
 namespace {
@@ -50,6 +51,7 @@ CQuickBrowseDlg::CQuickBrowseDlg(CClientDBManager& catalogue, CUserPrompt& promp
                                  QWidget& mainWindow)
     : QDialog(nullptr),
       m_prompt(prompt),
+      m_catalogue(catalogue),
       m_mainWindow(mainWindow),
       m_details(catalogue),
       m_texts{QLatin1String(kQuickBrowseFirstLanguage), QLatin1String(kDetailCountry),
@@ -150,6 +152,12 @@ void CQuickBrowseDlg::PlayStation(const QString& stationSN) {
 
 void CQuickBrowseDlg::AddToFavourites(const QString& stationSN) {
     if (!stationSN.isEmpty()) Q_EMIT AddToFavouritesRequested(stationSN);
+}
+
+void CQuickBrowseDlg::ShowGuide(const QString& stationSN, const QString& name) {
+    if (stationSN.isEmpty()) return;
+    CGuideDlg guide(m_catalogue.Database(), stationSN, name, this);
+    guide.exec();
 }
 
 void CQuickBrowseDlg::ShowSelectionDetails() {

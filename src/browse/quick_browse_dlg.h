@@ -49,6 +49,8 @@ public:
     void PlayStation(const QString& stationSN);
     // Asks for the station to be added to the favourites; nothing for an empty code.
     void AddToFavourites(const QString& stationSN);
+    // The station's programmes for today and tomorrow; nothing for an empty code.
+    void ShowGuide(const QString& stationSN, const QString& name);
 
     CBrowseTreeCtrl* Tree() const { return m_pTree; }
     CBrowseTreeModel& Model() const { return *m_pModel; }
@@ -68,6 +70,7 @@ private:
     void ShowDetailTexts();
 
     CUserPrompt& m_prompt;
+    CClientDBManager& m_catalogue;
     QWidget& m_mainWindow;
     CStationDetails m_details;
     StationDetailTexts m_texts;

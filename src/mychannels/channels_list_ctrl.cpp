@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include "browse/browse_texts.h"
 #include "mychannels/channels_list_dlg.h"
 #include "mychannels/mychannels_texts.h"
 #include "mychannels/station_actions.h"
@@ -44,6 +45,8 @@ void CChannelsListCtrl::FillStationMenu(QMenu& menu, ListKind kind, const QStrin
             AddItem(menu, kMenuDeletePrefix + shown, kMenuCmdRemove);
             break;
     }
+    menu.addSeparator();
+    AddItem(menu, QString::fromLatin1(kMenuGuide), kMenuCmdGuide);
 }
 
 void CChannelsListCtrl::mousePressEvent(QMouseEvent* event) {
@@ -85,6 +88,9 @@ void CChannelsListCtrl::OpenStationMenu(const QPoint& viewportPos) {
             break;
         case kMenuCmdRemove:
             m_panel.RemoveSelectedStation();
+            break;
+        case kMenuCmdGuide:
+            m_panel.ShowGuide(stationSN, name);
             break;
         default:
             break;

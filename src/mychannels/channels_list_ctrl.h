@@ -12,6 +12,7 @@ class QMenu;
 inline constexpr int kMenuCmdPlay = 1;
 inline constexpr int kMenuCmdAddFavourite = 3;
 inline constexpr int kMenuCmdRemove = 5;
+inline constexpr int kMenuCmdGuide = 7;
 
 // The station list of the My Channels panel: a left press, or a key that moves the selection,
 // shows the selected station's details; a right press on a station opens the menu of what can

@@ -8,6 +8,7 @@
 #include "browse/browse_texts.h"
 #include "catalogue/client_db_manager.h"
 #include "guide/guide_details.h"
+#include "guide/guide_dlg.h"
 #include "mychannels/channels_list_ctrl.h"
 #include "mychannels/mychannels_texts.h"
 #include "platform/user_prompt.h"
@@ -62,6 +63,7 @@ CChannelsListDlg::CChannelsListDlg(CClientDBManager& catalogue, CUserPrompt& pro
     : CBkDialogST(kTemplateId, nullptr),
       m_pMainWindow(mainWindow),
       m_prompt(prompt),
+      m_catalogue(catalogue),
       m_stationDetails(catalogue),
       m_builder(catalogue, prompt, this),
       m_actions(catalogue, prompt, this),
@@ -381,6 +383,11 @@ void CChannelsListDlg::ShowStationDetails() {
                                &texts.description};
     for (size_t i = 0; i < m_details.size(); ++i) m_details[i]->UseText(*values[i]);
     m_pGuide->Show(stationSN);
+}
+
+void CChannelsListDlg::ShowGuide(const QString& stationSN, const QString& name) {
+    CGuideDlg guide(m_catalogue.Database(), stationSN, name, this);
+    guide.exec();
 }
 
 void CChannelsListDlg::PlayStation(const QString& stationSN) {

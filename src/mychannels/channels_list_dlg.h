@@ -71,6 +71,8 @@ public:
     // The detail labels describe the selected station.
     void ShowStationDetails();
     void PlayStation(const QString& stationSN);
+    // The station's programmes for today and tomorrow, in a dialog of their own.
+    void ShowGuide(const QString& stationSN, const QString& name);
     void OnCommand(int commandId);
 
     ListKind GetListKind() const { return m_nListKind; }
@@ -114,6 +116,7 @@ private:
 
     QWidget* m_pMainWindow;
     CUserPrompt& m_prompt;
+    CClientDBManager& m_catalogue;
     CStationDetails m_stationDetails;
     CStationListBuilder m_builder;
     CStationActions m_actions;

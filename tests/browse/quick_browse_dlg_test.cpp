@@ -219,7 +219,7 @@ TEST_F(QuickBrowseTest, PlayButtonAndCancel) {
 
 TEST_F(QuickBrowseTest, ItemMenuPlaysOrAddsTheStation) {
     EXPECT_EQ(ChooseFromMenu(Tree(), FranceInter(), "Add to My Favorite"),
-              (QStringList{"Play", "-", "Add to My Favorite"}));
+              (QStringList{"Play", "-", "Add to My Favorite", "-", "Guide"}));
     ASSERT_EQ(added.size(), 1);
     EXPECT_EQ(added[0][0].toString(), "S1");
     EXPECT_EQ(dialog.DetailTexts().country, "Country: France");

@@ -17,6 +17,9 @@
 #include "skin/text_label.h"
 #include "support/catalogue_fixture.h"
 #include "support/guide_fixture.h"
+#include "guide/guide_dlg.h"
+#include <QLabel>
+#include <QTreeWidget>
 
 namespace {
 
@@ -392,7 +395,7 @@ TEST_F(ChannelsListTest, TheStationMenuReadsAsTheListsKindAndActs) {
     });
     EXPECT_EQ(shown, (QStringList{"Play Rock && Roll FM", "",
                                   "Add Rock && Roll FM to My Favorite Channels", "",
-                                  "Remove Rock && Roll FM from Hisotry Channels"}));
+                                  "Remove Rock && Roll FM from Hisotry Channels", "", "Guide"}));
     EXPECT_EQ(m_prompt.Texts(), QStringList{"Are you sure you want to remove station Rock & "
                                             "Roll FM from history record?"});
     EXPECT_EQ(m_catalogue.Count("History"), 0);
@@ -410,8 +413,47 @@ TEST_F(ChannelsListTest, TheStationMenuReadsAsTheListsKindAndActs) {
             ASSERT_NE(menu, nullptr);
             shown = Texts(menu);
         });
-        EXPECT_EQ(shown.last(), c.last);
+        EXPECT_EQ(shown.value(shown.size() - 3), c.last);
     }
+}
+
+TEST_F(ChannelsListTest, GuideInTheStationMenuListsTodayAndTomorrowWithTheCurrentOneChosen) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    AddGuide(m_catalogue, "S1",
+             {{now.addSecs(-7200), now.addSecs(-3600), "Early", "Before"},
+              {now.addSecs(-3600), now.addSecs(1800), "Le journal", "Les infos du jour"},
+              {now.addSecs(1800), now.addSecs(3600), "La matinale", ""},
+              {now.addDays(3), now.addDays(3).addSecs(60), "Later this week", ""}});
+    m_panel.ResetToAllChannels();
+    m_panel.show();
+    QStringList rows;
+    QString description;
+    QString title;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* guide = qobject_cast<CGuideDlg*>(QApplication::activeModalWidget());
+        if (guide == nullptr || !guide->isVisible()) return;
+        poll.stop();
+        title = guide->windowTitle();
+        for (int i = 0; i < guide->List()->topLevelItemCount(); ++i)
+            rows << guide->List()->topLevelItem(i)->text(2);
+        description = guide->Description()->text();
+        QTest::keyClick(guide, Qt::Key_Escape);
+    });
+    poll.start();
+    RightClick(m_panel, RowCentre("S1"), [&](QMenu* menu) {
+        ASSERT_NE(menu, nullptr);
+        Choose(menu, kMenuCmdGuide);
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !poll.isActive(); }, 5000));
+    EXPECT_EQ(title, "Programme Guide \u2013 France Inter");
+    // What ended before today (local time) is not listed; what starts after tomorrow neither.
+    const bool earlyIsToday = now.addSecs(-3600).toLocalTime().date() == QDate::currentDate();
+    EXPECT_EQ(rows.mid(rows.size() - 2), (QStringList{"Le journal", "La matinale"}));
+    EXPECT_EQ(rows.contains("Early"), earlyIsToday);
+    EXPECT_FALSE(rows.contains("Later this week"));
+    EXPECT_EQ(description, "Les infos du jour");
 }
 
 TEST_F(ChannelsListTest, TheMenusPlayHidesThePanelFirstAndAddWithoutAGroupDoesNothing) {
