@@ -33,6 +33,7 @@ inline constexpr int kCmdHelpContents = 32780;
 inline constexpr int kCmdWebsite = 32781;
 inline constexpr int kCmdAbout = 32773;
 inline constexpr int kCmdRecord = 32790;
+inline constexpr int kCmdUpdateGuide = 32791;
 
 // Opening a file: the open dialog's filter, "|" between labels and patterns.
 inline constexpr char kMediaFileFilter[] =

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "app/about_dlg.h"
+#include "app/guide_update.h"
 #include "app/app_texts.h"
 #include "app/main_menu.h"
 #include "app/media_opener.h"
@@ -31,6 +32,9 @@ void CMainCommands::Execute(int id) {
             break;
         case kCmdRecord:
             m_services.transport.ToggleRecording();
+            break;
+        case kCmdUpdateGuide:
+            m_services.guideUpdate.Run(&m_window);
             break;
         case kCmdMenuLiveUpdate:
             m_services.update.CheckForUpdate(&m_window);

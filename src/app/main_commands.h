@@ -1,6 +1,7 @@
 #pragma once
 
 class CAppSettings;
+class CGuideUpdate;
 class CLauncher;
 class CLiveUpdate;
 class CMainMenu;
@@ -20,6 +21,7 @@ public:
         CMediaOpener& opener;
         CLiveUpdate& update;
         CTransportBarDlg& transport;
+        CGuideUpdate& guideUpdate;
     };
 
     // window is the main window the commands act on; menu shows its "Always On Top" state.

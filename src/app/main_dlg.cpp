@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/app_texts.h"
+#include "app/guide_update.h"
 #include "app/main_commands.h"
 #include "app/main_menu.h"
 #include "app/media_opener.h"
@@ -103,6 +104,8 @@ void CMainDlg::BuildMenus() {
         *m_pSettings, m_prompt, [this] { return m_pTransport->IsInternetConnected(); });
     // Closing the window ends a check under way.
     connect(this, &QDialog::finished, this, [this] { m_pUpdate->Cancel(); });
+    m_pGuideUpdate = std::make_unique<CGuideUpdate>(*m_pCatalogue, m_prompt,
+                                                    [this] { m_pTransport->ForgetGuide(); });
     m_pMenu = new CMainMenu(*this, *m_pTitle);
     // The skinned panels are dialogs, which keep right-clicks to themselves.
     m_pMenu->AddFilePopupArea(*m_pPlayerScreen);
@@ -110,7 +113,7 @@ void CMainDlg::BuildMenus() {
     m_pCommands = std::make_unique<CMainCommands>(
         *this, *m_pMenu,
         CMainCommands::Services{*m_pSettings, m_prompt, m_launcher, *m_pOpener, *m_pUpdate,
-                                *m_pTransport});
+                                *m_pTransport, *m_pGuideUpdate});
     connect(m_pMenu, &CMainMenu::Command, this, [this](int id) { m_pCommands->Execute(id); });
     connect(m_pMenu, &CMainMenu::FileMenuAboutToShow, this, [this] {
         const bool recording = m_pTransport->Recorder().IsRecording();

@@ -12,6 +12,7 @@
 class CAppSettings;
 class CChannelsListDlg;
 class CClientDBManager;
+class CGuideUpdate;
 class CLauncher;
 class CLiveUpdate;
 class CMainCommands;
@@ -113,6 +114,7 @@ private:
     // A window of its own (not a child), so that it stays usable while this one is disabled.
     std::unique_ptr<CChannelsListDlg> m_pChannels;
     std::unique_ptr<CLiveUpdate> m_pUpdate;
+    std::unique_ptr<CGuideUpdate> m_pGuideUpdate;
     std::unique_ptr<CMainCommands> m_pCommands;
 
     std::vector<CSkinButton*> m_buttons;

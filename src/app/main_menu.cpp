@@ -33,6 +33,7 @@ std::vector<MenuItem> FileItems(const char* realDownload, const char* wmpDownloa
     return {{kCmdOpenFile, "Open..."},
             {kCmdOpenUrl, "Open URL..."},
             {kCmdRecord, "Record"},
+            {kCmdUpdateGuide, "Update Programme Guide"},
             {kSeparator, nullptr},
             {kSubMenu, "Free Software Required"},
             {kCmdRealDownload, realDownload},

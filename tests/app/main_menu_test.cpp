@@ -26,6 +26,7 @@
 #include "skin/skin_button.h"
 #include "skin/text_label.h"
 #include "support/catalogue_fixture.h"
+#include "support/guide_fixture.h"
 #include "update_server.h"
 
 namespace {
@@ -103,12 +104,13 @@ protected:
 TEST_F(MainMenuTest, WindowMenuLosesOpenAndOptionsWhileThePopupsKeepEveryCommand) {
     MakeWindow();
     EXPECT_EQ(Describe(Menu().WindowMenu()->actions()),
-              "&File[Record, -, Free Software Required[Down free Real Player, Download free "
+              "&File[Record, Update Programme Guide, -, Free Software Required[Down free Real Player, Download free "
               "Windows Media Player], -, Live Update, Always On Top, -, Exit], "
               "&Help[Zentavo Help, Visit Program Website, -, About]");
     EXPECT_EQ(Describe(Menu().FilePopup()->actions()),
-              "Open..., Open URL..., Record, -, Free Software Required[Download Real Player, "
-              "Download Windows Media Player], -, Live Update, Options, Always on top, -, Exit");
+              "Open..., Open URL..., Record, Update Programme Guide, -, Free Software "
+              "Required[Download Real Player, Download Windows Media Player], -, Live Update, "
+              "Options, Always on top, -, Exit");
     EXPECT_EQ(Describe(Menu().HelpPopup()->actions()),
               "Zentavo Help, Visit Program Website, -, About Zentavo");
     EXPECT_TRUE(Menu().WindowAction(kCmdAlwaysOnTop)->isCheckable());
@@ -116,6 +118,37 @@ TEST_F(MainMenuTest, WindowMenuLosesOpenAndOptionsWhileThePopupsKeepEveryCommand
     EXPECT_FALSE(Menu().PopupAction(kCmdAlwaysOnTop)->isCheckable());
     EXPECT_EQ(Menu().WindowMenu()->geometry().topLeft(), QPoint(0, 0));
     EXPECT_EQ(Menu().WindowMenu()->width(), window->width());
+}
+
+TEST_F(MainMenuTest, UpdateProgrammeGuideLoadsTheGuideThePlaylistNamedAndKeepsItOnFailure) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const auto xmltv = [](const QDateTime& t) {
+        return t.toString("yyyyMMddHHmmss").toUtf8() + " +0000";
+    };
+    QFile guide(catalogue.Dir() + "/guide.xml");
+    ASSERT_TRUE(guide.open(QIODevice::WriteOnly));
+    guide.write("<?xml version=\"1.0\"?>\n<tv><channel id=\"S1.guide\"><display-name>France "
+                "Inter</display-name></channel>\n<programme start=\"" + xmltv(now.addSecs(-600)) +
+                "\" stop=\"" + xmltv(now.addSecs(600)) +
+                "\" channel=\"S1.guide\"><title>Le journal</title></programme>\n</tv>\n");
+    guide.close();
+    AddGuide(catalogue, "S1", {});  // the playlist's tvg-id
+    catalogue.Insert("GuideSource", {{{"Address", guide.fileName()}}});
+    MakeWindow();
+    EXPECT_TRUE(RunWindow([&] { Choose(kCmdUpdateGuide, true); }));
+    EXPECT_EQ(prompt.Texts(),
+              QStringList{"Loaded 1 programme of 1 channel from 1 source."});
+    EXPECT_EQ(catalogue.Count("Programme"), 1);
+
+    // A guide that has gone leaves the one loaded before.
+    QFile::remove(guide.fileName());
+    prompt.Clear();
+    EXPECT_TRUE(RunWindow([&] { Choose(kCmdUpdateGuide); }));
+    ASSERT_EQ(prompt.Texts().size(), 1);
+    EXPECT_TRUE(prompt.Texts().first().contains(guide.fileName()))
+        << prompt.Texts().first().toStdString();
+    EXPECT_TRUE(prompt.Texts().first().endsWith("The programme guide was not changed."));
+    EXPECT_EQ(catalogue.Count("Programme"), 1);
 }
 
 TEST_F(MainMenuTest, PagesOpenInTheBrowserAndOptionsDoesNothing) {

@@ -1,0 +1,103 @@
+#include "app/guide_update.h"
+
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QMetaObject>
+#include <QPointer>
+#include <QProgressDialog>
+
+#include <atomic>
+#include <thread>
+
+#include "catalogue/catalogue_settings.h"
+#include "catalogue/client_db_manager.h"
+#include "catalogue/dao_database.h"
+#include "catalogue/dao_exception.h"
+#include "guide/guide_keys.h"
+#include "platform/user_prompt.h"
+
+namespace {
+
+const QString kOpenTitle = QStringLiteral("Open Programme Guide");
+const QString kOpenFilter =
+    QStringLiteral("XMLTV programme guides (*.xml *.xml.gz *.gz);;All Files (*)");
+const QString kProgressText = QStringLiteral("Loading the programme guide...");
+const QString kCancelText = QStringLiteral("Cancel");
+const QString kCancelledText = QStringLiteral("The programme guide was not changed.");
+constexpr int kProgressSteps = 1000;
+
+}  // namespace
+
+CGuideUpdate::CGuideUpdate(CClientDBManager& catalogue, CUserPrompt& prompt,
+                           std::function<void()> loaded)
+    : m_catalogue(catalogue), m_prompt(prompt), m_loaded(std::move(loaded)) {}
+
+void CGuideUpdate::Run(QWidget* window) {
+    const QStringList sources = ChooseSources(window);
+    if (sources.isEmpty()) return;
+    const GuideLoadResult result = Load(window, sources);
+    switch (result.outcome) {
+        case GuideLoadResult::Outcome::Loaded:
+            if (m_loaded) m_loaded();
+            m_prompt.Tell(window, result.message, PromptIcon::Information);
+            break;
+        case GuideLoadResult::Outcome::Cancelled:
+            m_prompt.Tell(window, kCancelledText);
+            break;
+        case GuideLoadResult::Outcome::Failed:
+            m_prompt.Tell(window, result.message + QLatin1Char('\n') + kCancelledText,
+                          PromptIcon::Warning);
+            break;
+    }
+}
+
+QStringList CGuideUpdate::ChooseSources(QWidget* window) {
+    QStringList sources;
+    try {
+        sources = GuideSourceAddresses(m_catalogue.Database());
+    } catch (const CDaoException&) {
+        // An unreadable list of addresses: the user names a file instead.
+    }
+    if (!sources.isEmpty()) return sources;
+    const QString file = QFileDialog::getOpenFileName(window, kOpenTitle, QString(), kOpenFilter);
+    return file.isEmpty() ? QStringList() : QStringList{file};
+}
+
+GuideLoadResult CGuideUpdate::Load(QWidget* window, const QStringList& sources) {
+    QProgressDialog progress(kProgressText, kCancelText, 0, kProgressSteps, window);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+    std::atomic<bool> cancel{false};
+    QObject::connect(&progress, &QProgressDialog::canceled, [&cancel] { cancel = true; });
+
+    QEventLoop loop;
+    GuideLoadResult result;
+    const QString path = m_catalogue.Path();
+    QPointer<QProgressDialog> shown(&progress);
+    std::thread worker([&, path] {
+        CDaoDatabase db;
+        try {
+            db.Open(path, false, false, CatalogueConnectText(CataloguePassword()));
+            CGuideLoader loader(db);
+            loader.SetCancelFlag(&cancel);
+            loader.SetProgress([shown](const QString& what, qint64 done, qint64 total) {
+                QMetaObject::invokeMethod(shown, [shown, what, done, total] {
+                    if (!shown) return;
+                    shown->setLabelText(what);
+                    shown->setMaximum(total > 0 ? kProgressSteps : 0);  // 0: busy, no end known
+                    if (total > 0) shown->setValue(static_cast<int>(done * kProgressSteps / total));
+                });
+            });
+            result = loader.Load(sources);
+        } catch (const CDaoException& error) {
+            result.outcome = GuideLoadResult::Outcome::Failed;
+            result.message = path + QLatin1String(": ") + error.Description();
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    return result;
+}
