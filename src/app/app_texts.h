@@ -38,7 +38,7 @@ inline constexpr int kCmdUpdateGuide = 32791;
 // Opening a file: the open dialog's filter, "|" between labels and patterns.
 inline constexpr char kMediaFileFilter[] =
     "Media files (all types) | *.asf; *.wmv; *.wma; *.rm; *.ram; *.ra; *.avi; *.smi; *.smil; "
-    "*.mp3; *.wav; *.mp2; *.mpa; *.wav | Windows Media file(*.asf;*.wmv;*.wma) | *.asf; *.wmv; "
+    "*.mp3; *.wav; *.mp2; *.mpa; *.wav; *.mkv; *.mka | Windows Media file(*.asf;*.wmv;*.wma) | *.asf; *.wmv; "
     "*.wma | Real Media files(*.rm;*.ram;*.ra;*.avi;*.smi;*.smil) | *.rm; *.ram; *.ra; *.avi; "
     "*.smi; *.smil | All Files (*.*) | *.* ||";
 inline constexpr char kTypedAddressName[] = "Media";

@@ -27,8 +27,9 @@ QString PlayerTypeCode(int playerType) {
 }
 
 int PlayerTypeFromExtension(const QString& path) {
-    static const QStringList wmpExtensions = {".asf", ".wmv", ".wma", ".mp3",
-                                              ".wav", ".mp2", ".mpa"};
+    // .mkv and .mka: the program's own recordings.
+    static const QStringList wmpExtensions = {".asf", ".wmv", ".wma", ".mp3", ".wav",
+                                              ".mp2", ".mpa", ".mkv", ".mka"};
     static const QStringList realExtensions = {".rm", ".ram", ".ra", ".avi", ".smi", ".smil"};
     const int dot = path.lastIndexOf('.');
     const QString extension = dot < 0 ? path : path.mid(dot);

@@ -15,6 +15,7 @@ TEST(MediaFileType, ExtensionRuleIsCaseSensitiveAndTakesTheLastDot) {
         {"/music/Song.wma", 1}, {"/music/Song.WMA", 0},    {"/a/clip.wmv", 1},
         {"/a/show.smil", 2},    {"/a/film.mpeg", 0},       {"/a/radio.ra", 2},
         {"/my.folder/file", 0}, {"/no/extension/here", 0}, {"/a/b.mp3", 1},
+        {"/rec/FIP 2026-12-13 20-05.mka", 1},              {"/rec/TV 2026-12-13 20-05.mkv", 1},
     };
     for (const Case& c : cases) EXPECT_EQ(PlayerTypeFromExtension(c.path), c.type) << c.path;
     EXPECT_EQ(MediaNameFromPath("/music/Song.wma"), "Song");

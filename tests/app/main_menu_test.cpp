@@ -318,7 +318,7 @@ TEST_F(MainMenuTest, OpenOffersEveryMediaTypeAndRefusesAnExtensionInCapitals) {
     Choose(kCmdOpenFile, true);
     const QStringList expected = {
         "Media files (all types) (*.asf *.wmv *.wma *.rm *.ram *.ra *.avi *.smi *.smil *.mp3 "
-        "*.wav *.mp2 *.mpa)",
+        "*.wav *.mp2 *.mpa *.mkv *.mka)",
         "Windows Media file (*.asf *.wmv *.wma)",
         "Real Media files (*.rm *.ram *.ra *.avi *.smi *.smil)", "All Files (*)"};
     EXPECT_EQ(filters, expected);
