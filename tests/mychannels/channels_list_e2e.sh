@@ -68,10 +68,10 @@ panel=$(window "Channels List")
 sleep 0.5
 first_row() { xdotool mousemove --window "$panel" 60 70 "$@"; }
 
-# Delete the first station from its menu (the last item), confirm with Enter.
+# Delete the first station from its menu (the item above the last, Guide), confirm with Enter.
 first_row click 3
 sleep 0.5
-xdotool key Up Return
+xdotool key Up Up Return
 told "Are you sure you want to delete station"
 xdotool key Return
 sleep 0.5
