@@ -175,26 +175,41 @@ protected:
     void SetUp() override { Launch({{"QT_SCALE_FACTOR", "2"}}); }
 };
 
-// At scale 2 a button shows the skin's drawing at twice the size, pixel for pixel, not its
-// small drawing blown up.
-TEST_F(DesktopAtTwiceTheScaleTest, ButtonsShowTheirDrawingAtTwiceTheSize) {
-    const QImage shot = session.Shot(main).convertToFormat(QImage::Format_RGB32);
-    const QImage sharp = QImage(QStringLiteral(ZENTAVO_SKIN_BITMAPS "/235@2x.bmp"))
-                             .convertToFormat(QImage::Format_RGB32);  // Browse
-    ASSERT_EQ(sharp.size(), QSize(160, 36));
-    ASSERT_GE(shot.width(), 2 * 500);
-    const QPoint origin(2 * 11, 2 * 46);  // the button's place, in device pixels
+// The share of the drawing's pixels in `part` (not of the key colour) that the screenshot
+// shows unchanged at `origin`.
+double ShownAsDrawn(const QImage& shot, QPoint origin, const QImage& drawing, const QRect& part) {
     int opaque = 0;
     int same = 0;
-    for (int y = 0; y < sharp.height(); ++y) {
-        for (int x = 0; x < sharp.width(); ++x) {
-            if (sharp.pixel(x, y) == qRgb(255, 0, 255)) continue;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x) {
+            if (drawing.pixel(x, y) == qRgb(255, 0, 255)) continue;
             ++opaque;
-            same += shot.pixel(origin + QPoint(x, y)) == sharp.pixel(x, y) ? 1 : 0;
+            same += shot.pixel(origin + QPoint(x, y)) == drawing.pixel(x, y) ? 1 : 0;
         }
     }
-    ASSERT_GT(opaque, 3000);
-    EXPECT_GT(same, opaque * 9 / 10) << same << " of " << opaque;
+    return opaque < 200 ? 0 : double(same) / opaque;
+}
+
+QImage SkinDrawing(const char* name) {
+    return QImage(QStringLiteral(ZENTAVO_SKIN_BITMAPS "/") + QLatin1String(name))
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// At scale 2 a button and the control bar show the skin's drawing at twice the size, pixel
+// for pixel, not its small drawing blown up.
+TEST_F(DesktopAtTwiceTheScaleTest, ButtonsAndTheControlBarShowTheirDrawingAtTwiceTheSize) {
+    const QImage shot = session.Shot(main).convertToFormat(QImage::Format_RGB32);
+    ASSERT_GE(shot.width(), 2 * 500);
+    const QImage browse = SkinDrawing("235@2x.bmp");
+    ASSERT_EQ(browse.size(), QSize(160, 36));
+    // The button's place, in device pixels.
+    EXPECT_GT(ShownAsDrawn(shot, QPoint(2 * 11, 2 * 46), browse, browse.rect()), 0.9);
+    // Both ends of the volume slider's well, beside the slider and the buttons on the bar.
+    const QImage bar = SkinDrawing("136@2x.bmp");
+    ASSERT_EQ(bar.size(), QSize(600, 70));
+    const QPoint barOrigin(2 * 105, shot.height() - 70);
+    EXPECT_GT(ShownAsDrawn(shot, barOrigin, bar, QRect(2 * 132, 2 * 5, 2 * 8, 2 * 24)), 0.9);
+    EXPECT_GT(ShownAsDrawn(shot, barOrigin, bar, QRect(2 * 230, 2 * 5, 2 * 4, 2 * 24)), 0.9);
 }
 
 }  // namespace
