@@ -6,8 +6,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
-#include "desktop_session.h"
 #include "support/catalogue_fixture.h"
+#include "support/desktop_session.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ protected:
     void Launch(const QList<QPair<QString, QString>>& environment) {
         catalogue.FillSample();
         ASSERT_TRUE(session.Start()) << session.Error().toStdString();
-        ASSERT_TRUE(session.StartProgram(catalogue.Path(), environment))
-            << session.Error().toStdString();
+        ASSERT_TRUE(session.InstallProgram(ZENTAVO_PROGRAM, catalogue.Path()));
+        ASSERT_TRUE(session.StartProgram(environment)) << session.Error().toStdString();
         main = session.MainWindow();
         ASSERT_TRUE(session.Activate(main));
     }
