@@ -23,14 +23,19 @@ QString WindowIdText(qulonglong window) {
 
 class DesktopTest : public ::testing::Test {
 protected:
+    using WindowManager = CDesktopSession::WindowManager;
+
     void SetUp() override { Launch({}); }
-    void Launch(const QList<QPair<QString, QString>>& environment) {
+    void Launch(const QList<QPair<QString, QString>>& environment,
+                WindowManager manager = WindowManager::Openbox) {
         catalogue.FillSample();
-        ASSERT_TRUE(session.Start()) << session.Error().toStdString();
+        ASSERT_TRUE(session.Start(manager)) << session.Error().toStdString();
         ASSERT_TRUE(session.InstallProgram(ZENTAVO_PROGRAM, catalogue.Path()));
         ASSERT_TRUE(session.StartProgram(environment)) << session.Error().toStdString();
         main = session.MainWindow();
-        ASSERT_TRUE(session.Activate(main));
+        if (manager != WindowManager::None) {
+            ASSERT_TRUE(session.Activate(main));
+        }
     }
 
     bool Gone(const QString& title) {
@@ -168,6 +173,27 @@ TEST_F(DesktopTest, AMaximisedWindowContinuesItsPictureAndItsControlBar) {
     const int barRow = shot.height() - 17;
     EXPECT_EQ(shot.pixelColor(shot.width() - 20, barRow), shot.pixelColor(105 + 299, barRow));
     EXPECT_NE(shot.pixelColor(shot.width() - 20, barRow), shot.pixelColor(50, barRow));
+}
+
+// No window manager moves a window back onto the screen here: where the program puts its
+// windows is where they are.
+class BareDesktopTest : public DesktopTest {
+protected:
+    void SetUp() override { Launch({}, WindowManager::None); }
+};
+
+// With the main window at the top of the screen, the Channels List (taller than it) still
+// opens wholly on the screen.
+TEST_F(BareDesktopTest, TheChannelsListOpensWhollyOnTheScreen) {
+    ASSERT_TRUE(session.Do({"windowmove", QString::number(main), "0", "10"}));
+    for (int i = 0; i < 50 && session.Geometry(main).top() != 10; ++i) QThread::msleep(50);
+    ASSERT_EQ(session.Geometry(main).top(), 10);
+    ASSERT_TRUE(session.ClickAt(main, kChannelsButton));
+    const qulonglong panel = session.WaitForWindow("^Channels List$");
+    ASSERT_NE(panel, 0u);
+    const QRect place = session.Geometry(panel);
+    EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(place))
+        << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
 }
 
 class DesktopAtTwiceTheScaleTest : public DesktopTest {

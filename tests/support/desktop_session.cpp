@@ -62,12 +62,11 @@ QProcess* CDesktopSession::Launch(const QString& program, const QStringList& arg
     return m_processes.back().get();
 }
 
-bool CDesktopSession::StartServer(QSize screen) {
+bool CDesktopSession::StartServer() {
     // -displayfd 1: the server picks a free display and writes its number (no race with other
     // tests for one).
-    const QString size = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
     QProcess* server =
-        Launch("Xvfb", {"-displayfd", "1", "-screen", "0", size, "-nolisten", "tcp"});
+        Launch("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
     if (server == nullptr || !server->waitForReadyRead(kStartTimeoutMs)) return false;
     bool ok = false;
     const int display = server->readLine().trimmed().toInt(&ok);
@@ -82,12 +81,12 @@ bool CDesktopSession::StartServer(QSize screen) {
     return true;
 }
 
-bool CDesktopSession::Start(QSize screen) {
+bool CDesktopSession::Start(WindowManager manager) {
     if (!m_dir.isValid() || !QDir(m_dir.path()).mkpath("program") || !MakeOpener()) {
         m_error = "cannot prepare the session's folder";
         return false;
     }
-    if (!StartServer(screen)) {
+    if (!StartServer()) {
         m_error = "no X server could be started (is Xvfb installed?)";
         return false;
     }
@@ -97,6 +96,7 @@ bool CDesktopSession::Start(QSize screen) {
         return false;
     }
     m_busAddress = QString::fromUtf8(bus->readLine()).trimmed();
+    if (manager == WindowManager::None) return true;
     if (Launch("openbox", {"--sm-disable"}) == nullptr) {
         m_error = "the window manager could not be started (is openbox installed?)";
         return false;

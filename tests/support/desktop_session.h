@@ -26,9 +26,13 @@ public:
     CDesktopSession(const CDesktopSession&) = delete;
     CDesktopSession& operator=(const CDesktopSession&) = delete;
 
-    // Starts the X server (a screen of `screen` pixels), the session bus and the window
+    // Without a window manager nothing but the programs decide where their windows go (and
+    // nothing moves them back onto the screen).
+    enum class WindowManager { Openbox, None };
+
+    // Starts the X server (a screen of 1280 x 1024 pixels), the session bus and the window
     // manager; false (with Error()) when one of them fails.
-    bool Start(QSize screen = QSize(1280, 1024));
+    bool Start(WindowManager manager = WindowManager::Openbox);
     const QString& Error() const { return m_error; }
 
     // The environment a program on this desktop runs with: its display, its bus, a vendor
@@ -88,7 +92,7 @@ public:
 
 private:
     QProcess* Launch(const QString& program, const QStringList& arguments);
-    bool StartServer(QSize screen);
+    bool StartServer();
     bool MakeOpener();
 
     QTemporaryDir m_dir;
