@@ -5,6 +5,7 @@ ZENTAVO_PACKAGES=(
     rtsp-server-perl
     dbus-daemon appstream desktop-file-utils
     openbox xdotool x11-utils imagemagick
+    at-spi2-core python3-pyatspi
 )
 
 zentavo_install_deps() {

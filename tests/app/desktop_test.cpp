@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -194,6 +196,58 @@ TEST_F(BareDesktopTest, TheChannelsListOpensWhollyOnTheScreen) {
     const QRect place = session.Geometry(panel);
     EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(place))
         << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
+}
+
+// The program with its accessibility tree always offered, read as a screen reader reads it
+// (AT-SPI, whose bus the session's own bus starts).
+class AccessibleDesktopTest : public DesktopTest {
+protected:
+    void SetUp() override { Launch({{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"}}); }
+
+    // The main window's objects by "role: name", each with its description and value.
+    QMap<QString, QStringList> ReadTree() {
+        QProcess reader;
+        reader.setProcessEnvironment(session.Environment());
+        reader.start("/usr/bin/python3", {ZENTAVO_ACCESSIBLE_TREE, "Zentavo", "Zentavo"});
+        const bool finished = reader.waitForFinished(60000);
+        const QString errors = QString::fromUtf8(reader.readAllStandardError());
+        EXPECT_TRUE(finished && reader.exitCode() == 0) << errors.toStdString();
+        QMap<QString, QStringList> tree;
+        for (const QString& line : QString::fromUtf8(reader.readAllStandardOutput()).split('\n')) {
+            const QStringList fields = line.split('\t');
+            if (fields.size() == 4) tree.insert(fields[0] + ": " + fields[1], fields.mid(2));
+        }
+        return tree;
+    }
+};
+
+// Each skinned button is read by its visible label and described by its tooltip; the slider
+// is the volume and tells its value.
+TEST_F(AccessibleDesktopTest, ButtonsAndTheSliderReadAsTheyShow) {
+    const QMap<QString, QStringList> tree = ReadTree();
+    const struct {
+        const char* object;
+        const char* description;
+    } expected[] = {
+        {"push button: Browse", "Click to browse a channel to watch"},
+        {"push button: Search", "Click to search a channel to watch"},
+        {"push button: Favourites", "Favorite Channels"},
+        {"push button: History", "Channels watched before"},
+        {"push button: Channels", "Click to select a channel to watch"},
+        {"push button: Update", "Live update"},
+        {"push button: Help", "Help"},
+        {"push button: Play", "Play the media"},
+        {"push button: Pause", "Pause the media"},
+        {"push button: Stop", "Stop the media"},
+        {"push button: Mute", "mute"},
+        {"slider: Volume", "50%"},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.object);
+        ASSERT_TRUE(tree.contains(e.object)) << QStringList(tree.keys()).join(" | ").toStdString();
+        EXPECT_EQ(tree[e.object][0], e.description);
+    }
+    EXPECT_EQ(tree["slider: Volume"][1].toDouble(), 50.0);
 }
 
 class DesktopAtTwiceTheScaleTest : public DesktopTest {
