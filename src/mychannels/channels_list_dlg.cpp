@@ -273,7 +273,8 @@ void CChannelsListDlg::ShowButtons(int view) {
 void CChannelsListDlg::CentreOverMainWindow() {
     if (!m_pMainWindow) return;
     const QRect main = m_pMainWindow->frameGeometry();
-    // Until the panel is first shown its frame is unknown: it is taken to be the main window's.
+    // Until the panel is first shown its frame is unknown: its margins are taken to be the
+    // main window's.
     QSize panel = frameGeometry().size();
     if (panel == size()) panel += main.size() - m_pMainWindow->size();
     QPoint at(main.left() + (main.width() - panel.width()) / 2,
