@@ -87,10 +87,9 @@ public:
     // A photograph of an area of the screen; null when it could not be taken.
     QImage Screenshot(const QRect& area);
 
+private:
     // Runs a tool on this desktop; its standard output (ok tells whether it ended well).
     QString RunTool(const QString& tool, const QStringList& arguments, bool* ok = nullptr);
-
-private:
     QProcess* Launch(const QString& program, const QStringList& arguments);
     bool StartServer();
     bool MakeOpener();
