@@ -73,16 +73,6 @@ QPixmap BlankComposition(const QSize& client, qreal ratio) {
     return composed;
 }
 
-QSize PictureSize(const QPixmap& picture) {
-    return picture.deviceIndependentSize().toSize();
-}
-
-// rect of the picture's own pixels, in its device pixels.
-QRectF DeviceRect(const QPixmap& picture, const QRect& rect) {
-    const qreal ratio = picture.devicePixelRatio();
-    return QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio);
-}
-
 }  // namespace
 
 QPixmap CBkDialogST::ComposeTiledBackground(const QPixmap& tile, const QSize& client,
@@ -92,7 +82,7 @@ QPixmap CBkDialogST::ComposeTiledBackground(const QPixmap& tile, const QSize& cl
     if (tile.isNull() || client.isEmpty()) return composed;
     QPainter painter(&composed);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, tile.devicePixelRatio() != ratio);
-    const QSize size = PictureSize(tile);
+    const QSize size = SkinPixmapSize(tile);
     for (int y = 0; y < client.height(); y += size.height())
         for (int x = 0; x < client.width(); x += size.width())
             painter.drawPixmap(QRect(QPoint(x, y), size), tile);
@@ -105,20 +95,20 @@ QPixmap CBkDialogST::ComposeExtendedBackground(const QPixmap& picture, const QSi
     if (picture.isNull() || client.isEmpty()) return composed;
     QPainter painter(&composed);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, picture.devicePixelRatio() != ratio);
-    const QSize size = PictureSize(picture);
+    const QSize size = SkinPixmapSize(picture);
     const int w = size.width();
     const int h = size.height();
     painter.drawPixmap(QRect(0, 0, w, h), picture);
     if (client.width() > w)
         painter.drawPixmap(QRect(w, 0, client.width() - w, h), picture,
-                           DeviceRect(picture, QRect(w - 1, 0, 1, h)));
+                           SkinPixmapRect(picture, QRect(w - 1, 0, 1, h)));
     if (client.height() > h) {
         const int below = client.height() - h;
         painter.drawPixmap(QRect(0, h, w, below), picture,
-                           DeviceRect(picture, QRect(0, h - 1, w, 1)));
+                           SkinPixmapRect(picture, QRect(0, h - 1, w, 1)));
         if (client.width() > w)
             painter.drawPixmap(QRect(w, h, client.width() - w, below), picture,
-                               DeviceRect(picture, QRect(w - 1, h - 1, 1, 1)));
+                               SkinPixmapRect(picture, QRect(w - 1, h - 1, 1, 1)));
     }
     return composed;
 }

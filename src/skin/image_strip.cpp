@@ -17,7 +17,7 @@ bool ImageStrip::SetImage(const QPixmap& pixmap, int cellWidth, int cellHeight) 
     *this = ImageStrip();
     if (pixmap.isNull()) return false;
     m_pixmap = pixmap;
-    const QSize size = pixmap.deviceIndependentSize().toSize();
+    const QSize size = SkinPixmapSize(pixmap);
     m_nCellWidth = cellWidth > 0 ? cellWidth : size.width();
     m_nCellHeight = cellHeight > 0 ? cellHeight : size.height();
     m_bVertical = size.height() > size.width();
@@ -26,16 +26,11 @@ bool ImageStrip::SetImage(const QPixmap& pixmap, int cellWidth, int cellHeight) 
 }
 
 int ImageStrip::Width() const {
-    return qRound(m_pixmap.deviceIndependentSize().width());
+    return SkinPixmapSize(m_pixmap).width();
 }
 
 int ImageStrip::Height() const {
-    return qRound(m_pixmap.deviceIndependentSize().height());
-}
-
-QRectF ImageStrip::Source(const QRect& rect) const {
-    const qreal ratio = m_pixmap.devicePixelRatio();
-    return QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio);
+    return SkinPixmapSize(m_pixmap).height();
 }
 
 void ImageStrip::DrawCell(QPainter& painter, int cell, const QPoint& at) const {
@@ -43,12 +38,13 @@ void ImageStrip::DrawCell(QPainter& painter, int cell, const QPoint& at) const {
     const QPoint source =
         m_bVertical ? QPoint(0, cell * m_nCellHeight) : QPoint(cell * m_nCellWidth, 0);
     painter.drawPixmap(QRectF(at + m_ptOffset, QSize(m_nCellWidth, m_nCellHeight)), m_pixmap,
-                       Source(QRect(source, QSize(m_nCellWidth, m_nCellHeight))));
+                       SkinPixmapRect(m_pixmap, QRect(source, QSize(m_nCellWidth, m_nCellHeight))));
 }
 
 void ImageStrip::DrawArea(QPainter& painter, const QRect& area) const {
     if (m_pixmap.isNull() || area.isEmpty()) return;
-    painter.drawPixmap(QRectF(area.translated(m_ptOffset)), m_pixmap, Source(area));
+    painter.drawPixmap(QRectF(area.translated(m_ptOffset)), m_pixmap,
+                       SkinPixmapRect(m_pixmap, area));
 }
 
 void ImageStrip::DrawImage(QPainter& painter, const QRect& area, bool centre, bool stretch) const {

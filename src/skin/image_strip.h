@@ -3,7 +3,6 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
-#include <QRectF>
 
 class QPainter;
 
@@ -38,8 +37,6 @@ public:
     void DrawImage(QPainter& painter, const QRect& area, bool centre, bool stretch) const;
 
 private:
-    QRectF Source(const QRect& rect) const;  // rect in the pixmap's device pixels
-
     QPixmap m_pixmap;
     int m_nCellWidth = 0;
     int m_nCellHeight = 0;

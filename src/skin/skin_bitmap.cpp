@@ -75,6 +75,15 @@ QPixmap LoadSkinPixmap(int bitmapId) {
     return LoadSharpSkinDrawing(bitmapId, image.size()).value_or(QPixmap::fromImage(image));
 }
 
+QSize SkinPixmapSize(const QPixmap& pixmap) {
+    return pixmap.deviceIndependentSize().toSize();
+}
+
+QRectF SkinPixmapRect(const QPixmap& pixmap, const QRect& rect) {
+    const qreal ratio = pixmap.devicePixelRatio();
+    return {rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio};
+}
+
 bool LoadSkinBitmap(SkinBitmap& skin, int bitmapId) {
     const std::optional<QByteArray> bytes = ReadSkinBitmapResource(bitmapId);
     if (!bytes) {
