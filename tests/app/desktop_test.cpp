@@ -278,12 +278,21 @@ QImage SkinDrawing(const char* name) {
 // At scale 2 a button and the control bar show the skin's drawing at twice the size, pixel
 // for pixel, not its small drawing blown up.
 TEST_F(DesktopAtTwiceTheScaleTest, ButtonsAndTheControlBarShowTheirDrawingAtTwiceTheSize) {
-    const QImage shot = session.Shot(main).convertToFormat(QImage::Format_RGB32);
-    ASSERT_GE(shot.width(), 2 * 500);
     const QImage browse = SkinDrawing("235@2x.bmp");
     ASSERT_EQ(browse.size(), QSize(160, 36));
-    // The button's place, in device pixels.
-    EXPECT_GT(ShownAsDrawn(shot, QPoint(2 * 11, 2 * 46), browse, browse.rect()), 0.9);
+    // The button's place, in device pixels; on a loaded machine the first shots may come
+    // before the window is painted.
+    const QPoint browseOrigin(2 * 11, 2 * 46);
+    QImage shot;
+    for (int i = 0; i < 20; ++i) {
+        shot = session.Shot(main).convertToFormat(QImage::Format_RGB32);
+        if (shot.width() >= 2 * 500 &&
+            ShownAsDrawn(shot, browseOrigin, browse, browse.rect()) > 0.9)
+            break;
+        QThread::msleep(250);
+    }
+    ASSERT_GE(shot.width(), 2 * 500);
+    EXPECT_GT(ShownAsDrawn(shot, browseOrigin, browse, browse.rect()), 0.9);
     // Both ends of the volume slider's well, beside the slider and the buttons on the bar.
     const QImage bar = SkinDrawing("136@2x.bmp");
     ASSERT_EQ(bar.size(), QSize(600, 70));

@@ -71,14 +71,47 @@ bool CDesktopSession::StartServer() {
     bool ok = false;
     const int display = server->readLine().trimmed().toInt(&ok);
     if (!ok) return false;
-    // It accepts clients once its socket is there.
-    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
-    if (!PollUntil([&] { return server->state() != QProcess::Running || QFile::exists(socket); },
-                   kStartTimeoutMs) ||
-        server->state() != QProcess::Running)
-        return false;
+    // It serves once a client can open it (its socket alone is not enough).
     m_display = display;
-    return true;
+    bool opened = false;
+    PollUntil(
+        [&] {
+            RunTool("xprop", {"-root", "-len", "0"}, &opened);
+            return opened || server->state() != QProcess::Running;
+        },
+        kStartTimeoutMs);
+    return opened;
+}
+
+// Openbox, started again when it gives up or hangs before taking the screen (on a loaded
+// machine it now and then fails to open a display that has just come up).
+bool CDesktopSession::StartWindowManager() {
+    constexpr int kAttempts = 3;
+    QString outcome;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        QProcess* openbox = Launch("openbox", {"--sm-disable"});
+        if (openbox == nullptr) {
+            m_error = "the window manager could not be started (is openbox installed?)";
+            return false;
+        }
+        // It has taken the screen once it names itself on the root window.
+        const bool managed = PollUntil(
+            [&] {
+                return openbox->state() != QProcess::Running ||
+                       RunTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"})
+                           .contains("window id");
+            },
+            kStartTimeoutMs / kAttempts);
+        if (managed && openbox->state() == QProcess::Running) return true;
+        outcome = openbox->state() == QProcess::Running
+                      ? QStringLiteral("still starting")
+                      : QStringLiteral("ended with %1").arg(openbox->exitCode());
+        End(*openbox);
+    }
+    m_error = QStringLiteral("the window manager did not take display :%1 (openbox %2)")
+                  .arg(m_display)
+                  .arg(outcome);
+    return false;
 }
 
 bool CDesktopSession::Start(WindowManager manager) {
@@ -96,19 +129,7 @@ bool CDesktopSession::Start(WindowManager manager) {
         return false;
     }
     m_busAddress = QString::fromUtf8(bus->readLine()).trimmed();
-    if (manager == WindowManager::None) return true;
-    if (Launch("openbox", {"--sm-disable"}) == nullptr) {
-        m_error = "the window manager could not be started (is openbox installed?)";
-        return false;
-    }
-    // The window manager has taken the screen once it names itself on the root window.
-    const bool managed = PollUntil(
-        [&] {
-            return RunTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
-        },
-        kStartTimeoutMs);
-    if (!managed) m_error = "the window manager did not take the screen";
-    return managed;
+    return manager == WindowManager::None || StartWindowManager();
 }
 
 // The desktop's opener, as the program calls it: it only notes the address.

@@ -92,6 +92,7 @@ private:
     QString RunTool(const QString& tool, const QStringList& arguments, bool* ok = nullptr);
     QProcess* Launch(const QString& program, const QStringList& arguments);
     bool StartServer();
+    bool StartWindowManager();
     bool MakeOpener();
 
     QTemporaryDir m_dir;
