@@ -5,6 +5,7 @@ ZENTAVO_PACKAGES=(
     rtsp-server-perl zlib1g-dev libxml2-dev
     dbus-daemon appstream desktop-file-utils
     openbox xdotool x11-utils imagemagick
+    at-spi2-core python3-pyatspi
 )
 
 zentavo_install_deps() {

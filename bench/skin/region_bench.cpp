@@ -52,6 +52,8 @@ BENCHMARK(RegionFromCheckerboard)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A screen of two device pixels per pixel, where the skin's sharper drawings are used.
+    qputenv("QT_SCALE_FACTOR", "2");
     QGuiApplication app(argc, argv);  // pixmaps need a GUI application
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

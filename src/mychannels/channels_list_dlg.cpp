@@ -3,7 +3,10 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QScreen>
 #include <QWindow>
+
+#include <algorithm>
 
 #include "browse/browse_texts.h"
 #include "catalogue/client_db_manager.h"
@@ -54,6 +57,13 @@ const char* const kDetailStartTexts[] = {kDetailLanguage, kDetailCountry, kDetai
                                          kTypeDetailStart, kDetailDescription};
 const char* const kDetailClosedTexts[] = {kDetailLanguage, kDetailCountry, kDetailCategory,
                                           kDetailType, kDetailDescription};
+
+// Where a window of frame size `frame` wanted at `at` goes so that it lies within `area`; when
+// it is larger, its top left (and so its title bar) stays within.
+QPoint KeptWithin(QPoint at, QSize frame, const QRect& area) {
+    return {std::max(area.left(), std::min(at.x(), area.right() + 1 - frame.width())),
+            std::max(area.top(), std::min(at.y(), area.bottom() + 1 - frame.height()))};
+}
 
 }  // namespace
 
@@ -277,9 +287,16 @@ void CChannelsListDlg::ShowButtons(int view) {
 void CChannelsListDlg::CentreOverMainWindow() {
     if (!m_pMainWindow) return;
     const QRect main = m_pMainWindow->frameGeometry();
-    const QRect panel = frameGeometry();
-    move(main.left() + (main.width() - panel.width()) / 2,
-         main.top() + (main.height() - panel.height()) / 2);
+    // Until the panel is first shown its frame is unknown: its margins are taken to be the
+    // main window's.
+    QSize panel = frameGeometry().size();
+    if (panel == size()) panel += main.size() - m_pMainWindow->size();
+    QPoint at(main.left() + (main.width() - panel.width()) / 2,
+              main.top() + (main.height() - panel.height()) / 2);
+    // Near an edge of the screen it stays on the screen's free area, its title bar reachable.
+    if (const QScreen* screen = m_pMainWindow->screen())
+        at = KeptWithin(at, panel, screen->availableGeometry());
+    move(at);
 }
 
 void CChannelsListDlg::HidePanel() {

@@ -51,7 +51,8 @@ int CBkDialogST::SetBackgroundBitmap(int bitmapId) {
         if (image.isNull()) {
             result = 1;
         } else {
-            m_background = QPixmap::fromImage(image);
+            m_background =
+                LoadSharpSkinDrawing(bitmapId, image.size()).value_or(QPixmap::fromImage(image));
             m_nBitmapWidth = image.width();
             m_nBitmapHeight = image.height();
             // The composed image covers every pixel: nothing needs erasing first.
@@ -62,34 +63,52 @@ int CBkDialogST::SetBackgroundBitmap(int bitmapId) {
     return result;
 }
 
-QPixmap CBkDialogST::ComposeTiledBackground(const QPixmap& tile, const QSize& client,
-                                            const QColor& fill) {
-    QPixmap composed(client);
-    composed.fill(fill);
-    if (tile.isNull() || client.isEmpty()) return composed;
-    QPainter painter(&composed);
-    const int w = tile.width();
-    const int h = tile.height();
-    for (int y = 0; y < client.height(); y += h)
-        for (int x = 0; x < client.width(); x += w) painter.drawPixmap(x, y, tile);
+namespace {
+
+// An empty picture of client's size at the given device pixel ratio, painted in client's
+// coordinates; pictures of another ratio are scaled to it smoothly.
+QPixmap BlankComposition(const QSize& client, qreal ratio) {
+    QPixmap composed(client * ratio);
+    composed.setDevicePixelRatio(ratio);
     return composed;
 }
 
-QPixmap CBkDialogST::ComposeExtendedBackground(const QPixmap& picture, const QSize& client) {
-    QPixmap composed(client);
+}  // namespace
+
+QPixmap CBkDialogST::ComposeTiledBackground(const QPixmap& tile, const QSize& client,
+                                            const QColor& fill, qreal ratio) {
+    QPixmap composed = BlankComposition(client, ratio);
+    composed.fill(fill);
+    if (tile.isNull() || client.isEmpty()) return composed;
+    QPainter painter(&composed);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, tile.devicePixelRatio() != ratio);
+    const QSize size = SkinPixmapSize(tile);
+    for (int y = 0; y < client.height(); y += size.height())
+        for (int x = 0; x < client.width(); x += size.width())
+            painter.drawPixmap(QRect(QPoint(x, y), size), tile);
+    return composed;
+}
+
+QPixmap CBkDialogST::ComposeExtendedBackground(const QPixmap& picture, const QSize& client,
+                                               qreal ratio) {
+    QPixmap composed = BlankComposition(client, ratio);
     if (picture.isNull() || client.isEmpty()) return composed;
     QPainter painter(&composed);
-    const int w = picture.width();
-    const int h = picture.height();
-    painter.drawPixmap(0, 0, picture);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, picture.devicePixelRatio() != ratio);
+    const QSize size = SkinPixmapSize(picture);
+    const int w = size.width();
+    const int h = size.height();
+    painter.drawPixmap(QRect(0, 0, w, h), picture);
     if (client.width() > w)
-        painter.drawPixmap(QRect(w, 0, client.width() - w, h), picture, QRect(w - 1, 0, 1, h));
+        painter.drawPixmap(QRect(w, 0, client.width() - w, h), picture,
+                           SkinPixmapRect(picture, QRect(w - 1, 0, 1, h)));
     if (client.height() > h) {
         const int below = client.height() - h;
-        painter.drawPixmap(QRect(0, h, w, below), picture, QRect(0, h - 1, w, 1));
+        painter.drawPixmap(QRect(0, h, w, below), picture,
+                           SkinPixmapRect(picture, QRect(0, h - 1, w, 1)));
         if (client.width() > w)
             painter.drawPixmap(QRect(w, h, client.width() - w, below), picture,
-                               QRect(w - 1, h - 1, 1, 1));
+                               SkinPixmapRect(picture, QRect(w - 1, h - 1, 1, 1)));
     }
     return composed;
 }
@@ -99,11 +118,13 @@ void CBkDialogST::paintEvent(QPaintEvent* event) {
         QDialog::paintEvent(event);
         return;
     }
-    if (m_composed.size() != size())
-        m_composed =
-            m_placement == Placement::Tile
-                ? ComposeTiledBackground(m_background, size(), palette().color(backgroundRole()))
-                : ComposeExtendedBackground(m_background, size());
+    const qreal ratio = devicePixelRatioF();
+    if (m_composed.deviceIndependentSize() != QSizeF(size()) ||
+        m_composed.devicePixelRatio() != ratio)
+        m_composed = m_placement == Placement::Tile
+                         ? ComposeTiledBackground(m_background, size(),
+                                                  palette().color(backgroundRole()), ratio)
+                         : ComposeExtendedBackground(m_background, size(), ratio);
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_composed);
 }

@@ -34,11 +34,14 @@ public:
 
     // The composed background for a client area of size client: the fill colour, then the
     // bitmap repeated from (0, 0) across and down, clipped at the right and bottom edges.
+    // Composed at the screen's device pixel ratio, so a sharper drawing of the bitmap keeps
+    // its own device pixels.
     static QPixmap ComposeTiledBackground(const QPixmap& tile, const QSize& client,
-                                          const QColor& fill);
+                                          const QColor& fill, qreal ratio = 1);
     // The bitmap once at (0, 0), its last column stretched across the rest of the width and
     // its last row down the rest of the height.
-    static QPixmap ComposeExtendedBackground(const QPixmap& picture, const QSize& client);
+    static QPixmap ComposeExtendedBackground(const QPixmap& picture, const QSize& client,
+                                             qreal ratio = 1);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

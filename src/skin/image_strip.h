@@ -7,7 +7,8 @@
 class QPainter;
 
 // A skin bitmap cut into equal cells, laid out across (wider than high) or down (higher than
-// wide).
+// wide). Sizes and places are in pixels of the bitmap's own size, also when the pixmap is its
+// sharper drawing at a higher device pixel ratio.
 class ImageStrip {
 public:
     // Loads bitmap resource bitmapId; a cell size of 0 takes the whole bitmap's width or height.
@@ -21,8 +22,8 @@ public:
     int CellHeight() const { return m_nCellHeight; }
     int CellCount() const { return m_nCellCount; }
     bool IsVertical() const { return m_bVertical; }
-    int Width() const { return m_pixmap.width(); }
-    int Height() const { return m_pixmap.height(); }
+    int Width() const;
+    int Height() const;
 
     QPoint DrawOffset() const { return m_ptOffset; }
     void SetDrawOffset(const QPoint& offset) { m_ptOffset = offset; }

@@ -45,19 +45,14 @@ std::optional<QByteArray> ReadSkinBitmapResource(int bitmapId) {
     return file.readAll();
 }
 
-namespace {
-
-// On a screen of more than one device pixel per pixel the drawing at twice the size, when the
-// skin has one (Qt's "@2x" name), is what is drawn: edges and words stay sharp. The image, its
-// size and the shape cut from it stay the bitmap's own.
-void UseSharpDrawing(SkinBitmap& skin, int bitmapId) {
-    if (qGuiApp == nullptr || qGuiApp->devicePixelRatio() <= 1.0) return;
+// The shape is cut at the bitmap's own pixels; the finer key-colour pixels at its edge become
+// see-through instead of showing.
+std::optional<QPixmap> LoadSharpSkinDrawing(int bitmapId, QSize size) {
+    if (qGuiApp == nullptr || qGuiApp->devicePixelRatio() <= 1.0) return std::nullopt;
     QFile file(QStringLiteral(":/bitmaps/%1@2x.bmp").arg(bitmapId));
-    if (!file.open(QIODevice::ReadOnly)) return;
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     QImage sharp = DecodeBmp(file.readAll()).convertToFormat(QImage::Format_ARGB32);
-    if (sharp.size() != skin.image.size() * 2) return;
-    // The shape is cut at the bitmap's own pixels; the finer key-colour pixels at its edge
-    // become see-through instead of showing.
+    if (sharp.size() != size * 2) return std::nullopt;
     auto near = [](int a, int b, int tolerance) { return std::abs(a - b) <= tolerance; };
     for (int y = 0; y < sharp.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(sharp.scanLine(y));
@@ -69,10 +64,25 @@ void UseSharpDrawing(SkinBitmap& skin, int bitmapId) {
         }
     }
     sharp.setDevicePixelRatio(2);
-    skin.pixmap = QPixmap::fromImage(sharp);
+    return QPixmap::fromImage(sharp);
 }
 
-}  // namespace
+QPixmap LoadSkinPixmap(int bitmapId) {
+    const std::optional<QByteArray> bytes = ReadSkinBitmapResource(bitmapId);
+    if (!bytes) return {};
+    const QImage image = DecodeBmp(*bytes);
+    if (image.isNull()) return {};
+    return LoadSharpSkinDrawing(bitmapId, image.size()).value_or(QPixmap::fromImage(image));
+}
+
+QSize SkinPixmapSize(const QPixmap& pixmap) {
+    return pixmap.deviceIndependentSize().toSize();
+}
+
+QRectF SkinPixmapRect(const QPixmap& pixmap, const QRect& rect) {
+    const qreal ratio = pixmap.devicePixelRatio();
+    return {rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio};
+}
 
 bool LoadSkinBitmap(SkinBitmap& skin, int bitmapId) {
     const std::optional<QByteArray> bytes = ReadSkinBitmapResource(bitmapId);
@@ -81,7 +91,8 @@ bool LoadSkinBitmap(SkinBitmap& skin, int bitmapId) {
         return false;
     }
     if (!LoadSkinBitmapFromData(skin, *bytes)) return false;
-    UseSharpDrawing(skin, bitmapId);
+    if (std::optional<QPixmap> sharp = LoadSharpSkinDrawing(bitmapId, skin.image.size()))
+        skin.pixmap = *sharp;
     return true;
 }
 

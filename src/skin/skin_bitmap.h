@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QList>
 #include <QPixmap>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -45,6 +48,21 @@ bool LoadSkinBitmap(SkinBitmap& skin, int bitmapId);
 
 // The same from a bitmap file's bytes.
 bool LoadSkinBitmapFromData(SkinBitmap& skin, const QByteArray& bytes);
+
+// On a screen of more than one device pixel per pixel, the skin's drawing of bitmapId at
+// twice the size (Qt's "@2x" name), when it has one of twice `size`: a pixmap of device pixel
+// ratio 2 whose key-colour pixels are see-through. Drawn instead of the bitmap, it keeps edges
+// and words sharp while sizes and shapes stay the bitmap's own. nullopt otherwise.
+std::optional<QPixmap> LoadSharpSkinDrawing(int bitmapId, QSize size);
+
+// The pixmap to draw for bitmapId on this screen: its sharp drawing or the bitmap itself;
+// null when there is no such resource.
+QPixmap LoadSkinPixmap(int bitmapId);
+
+// A pixmap's size in pixels of the bitmap's own size, whatever its device pixel ratio.
+QSize SkinPixmapSize(const QPixmap& pixmap);
+// rect, in pixels of the bitmap's own size, in the pixmap's device pixels.
+QRectF SkinPixmapRect(const QPixmap& pixmap, const QRect& rect);
 
 // Draws the image at `at`, at its own size. Nothing is drawn unless paletteMade is set.
 void DrawSkinBitmap(QPainter& painter, const SkinBitmap& skin, const QPoint& at);

@@ -12,10 +12,6 @@
 
 namespace {
 
-QPixmap LoadHeaderPiece(int nId) {
-    return QPixmap(QStringLiteral(":/bitmaps/%1.bmp").arg(nId));
-}
-
 QFont HeaderFont() {
     QFont font(QString::fromLatin1(kHeaderFontFamily));
     font.setPixelSize(kHeaderFontPixelSize);
@@ -27,9 +23,9 @@ QFont HeaderFont() {
 
 CSkinHeaderCtrl::CSkinHeaderCtrl(QWidget* parent)
     : CHideableHeaderCtrl(parent),
-      m_bmpLeft(LoadHeaderPiece(kBmpHeaderLeft)),
-      m_bmpRight(LoadHeaderPiece(kBmpHeaderRight)),
-      m_bmpFill(LoadHeaderPiece(kBmpHeaderFill)) {
+      m_bmpLeft(LoadSkinPixmap(kBmpHeaderLeft)),
+      m_bmpRight(LoadSkinPixmap(kBmpHeaderRight)),
+      m_bmpFill(LoadSkinPixmap(kBmpHeaderFill)) {
     setFont(HeaderFont());
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -113,7 +109,7 @@ void CSkinHeaderCtrl::PaintItem(QPainter& painter, int nCol) const {
             painter.drawPixmap(item.left(), 0, m_bmpLeft);
         } else {
             painter.drawPixmap(item.left() - 1, 0, m_bmpLeft);
-            painter.drawPixmap(item.left() + 1, 0, m_bmpFill, 0, 0, 1, kHeaderHeight);
+            painter.drawPixmap(QRect(item.left() + 1, 0, 1, kHeaderHeight), m_bmpFill);
         }
         painter.drawPixmap(nRight - 2, 0, m_bmpRight);
     } else if (item.width() > 0) {

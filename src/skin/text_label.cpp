@@ -304,19 +304,22 @@ void CTextLabel::paintEvent(QPaintEvent*) {
         PaintFocusRing(painter, area);
         return;
     }
-    // Opaque: composed off screen, then copied in one transfer.
-    QPixmap buffer(size());
+    // Opaque: composed off screen (at the screen's device pixel ratio, so the words stay
+    // sharp), then copied in one transfer.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap buffer(size() * ratio);
+    buffer.setDevicePixelRatio(ratio);
+    const QRect whole(QPoint(0, 0), size());
     {
         QPainter painter(&buffer);
         if (m_bGradient) {
-            painter.fillRect(buffer.rect(), m_crGradientEnd);
+            painter.fillRect(whole, m_crGradientEnd);
             for (const GradientBand& band :
                  GradientBands(area, m_crBackground.isValid() ? m_crBackground : QColor(0, 0, 0),
                                m_crGradientEnd))
                 painter.fillRect(band.rect, band.colour);
         } else {
-            painter.fillRect(buffer.rect(),
-                             m_crBackground.isValid() ? m_crBackground : m_crDefault);
+            painter.fillRect(whole, m_crBackground.isValid() ? m_crBackground : m_crDefault);
         }
         PaintContent(painter, area);
         drawFrame(&painter);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
 
-#include "desktop_session.h"
 #include "support/catalogue_fixture.h"
+#include "support/desktop_session.h"
 
 namespace {
 
@@ -23,14 +25,19 @@ QString WindowIdText(qulonglong window) {
 
 class DesktopTest : public ::testing::Test {
 protected:
+    using WindowManager = CDesktopSession::WindowManager;
+
     void SetUp() override { Launch({}); }
-    void Launch(const QList<QPair<QString, QString>>& environment) {
+    void Launch(const QList<QPair<QString, QString>>& environment,
+                WindowManager manager = WindowManager::Openbox) {
         catalogue.FillSample();
-        ASSERT_TRUE(session.Start()) << session.Error().toStdString();
-        ASSERT_TRUE(session.StartProgram(catalogue.Path(), environment))
-            << session.Error().toStdString();
+        ASSERT_TRUE(session.Start(manager)) << session.Error().toStdString();
+        ASSERT_TRUE(session.InstallProgram(ZENTAVO_PROGRAM, catalogue.Path()));
+        ASSERT_TRUE(session.StartProgram(environment)) << session.Error().toStdString();
         main = session.MainWindow();
-        ASSERT_TRUE(session.Activate(main));
+        if (manager != WindowManager::None) {
+            ASSERT_TRUE(session.Activate(main));
+        }
     }
 
     bool Gone(const QString& title) {
@@ -170,31 +177,128 @@ TEST_F(DesktopTest, AMaximisedWindowContinuesItsPictureAndItsControlBar) {
     EXPECT_NE(shot.pixelColor(shot.width() - 20, barRow), shot.pixelColor(50, barRow));
 }
 
+// No window manager moves a window back onto the screen here: where the program puts its
+// windows is where they are.
+class BareDesktopTest : public DesktopTest {
+protected:
+    void SetUp() override { Launch({}, WindowManager::None); }
+};
+
+// With the main window at the top of the screen, the Channels List (taller than it) still
+// opens wholly on the screen.
+TEST_F(BareDesktopTest, TheChannelsListOpensWhollyOnTheScreen) {
+    ASSERT_TRUE(session.Do({"windowmove", QString::number(main), "0", "10"}));
+    for (int i = 0; i < 50 && session.Geometry(main).top() != 10; ++i) QThread::msleep(50);
+    ASSERT_EQ(session.Geometry(main).top(), 10);
+    ASSERT_TRUE(session.ClickAt(main, kChannelsButton));
+    const qulonglong panel = session.WaitForWindow("^Channels List$");
+    ASSERT_NE(panel, 0u);
+    const QRect place = session.Geometry(panel);
+    EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(place))
+        << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
+}
+
+// The program with its accessibility tree always offered, read as a screen reader reads it
+// (AT-SPI, whose bus the session's own bus starts).
+class AccessibleDesktopTest : public DesktopTest {
+protected:
+    void SetUp() override { Launch({{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"}}); }
+
+    // The main window's objects by "role: name", each with its description and value.
+    QMap<QString, QStringList> ReadTree() {
+        QProcess reader;
+        reader.setProcessEnvironment(session.Environment());
+        reader.start("/usr/bin/python3", {ZENTAVO_ACCESSIBLE_TREE, "Zentavo", "Zentavo"});
+        const bool finished = reader.waitForFinished(60000);
+        const QString errors = QString::fromUtf8(reader.readAllStandardError());
+        EXPECT_TRUE(finished && reader.exitCode() == 0) << errors.toStdString();
+        QMap<QString, QStringList> tree;
+        for (const QString& line : QString::fromUtf8(reader.readAllStandardOutput()).split('\n')) {
+            const QStringList fields = line.split('\t');
+            if (fields.size() == 4) tree.insert(fields[0] + ": " + fields[1], fields.mid(2));
+        }
+        return tree;
+    }
+};
+
+// Each skinned button is read by its visible label and described by its tooltip; the slider
+// is the volume and tells its value.
+TEST_F(AccessibleDesktopTest, ButtonsAndTheSliderReadAsTheyShow) {
+    const QMap<QString, QStringList> tree = ReadTree();
+    const struct {
+        const char* object;
+        const char* description;
+    } expected[] = {
+        {"push button: Browse", "Click to browse a channel to watch"},
+        {"push button: Search", "Click to search a channel to watch"},
+        {"push button: Favourites", "Favorite Channels"},
+        {"push button: History", "Channels watched before"},
+        {"push button: Channels", "Click to select a channel to watch"},
+        {"push button: Update", "Live update"},
+        {"push button: Help", "Help"},
+        {"push button: Play", "Play the media"},
+        {"push button: Pause", "Pause the media"},
+        {"push button: Stop", "Stop the media"},
+        {"push button: Mute", "mute"},
+        {"slider: Volume", "50%"},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.object);
+        ASSERT_TRUE(tree.contains(e.object)) << QStringList(tree.keys()).join(" | ").toStdString();
+        EXPECT_EQ(tree[e.object][0], e.description);
+    }
+    EXPECT_EQ(tree["slider: Volume"][1].toDouble(), 50.0);
+}
+
 class DesktopAtTwiceTheScaleTest : public DesktopTest {
 protected:
     void SetUp() override { Launch({{"QT_SCALE_FACTOR", "2"}}); }
 };
 
-// At scale 2 a button shows the skin's drawing at twice the size, pixel for pixel, not its
-// small drawing blown up.
-TEST_F(DesktopAtTwiceTheScaleTest, ButtonsShowTheirDrawingAtTwiceTheSize) {
-    const QImage shot = session.Shot(main).convertToFormat(QImage::Format_RGB32);
-    const QImage sharp = QImage(QStringLiteral(ZENTAVO_SKIN_BITMAPS "/235@2x.bmp"))
-                             .convertToFormat(QImage::Format_RGB32);  // Browse
-    ASSERT_EQ(sharp.size(), QSize(160, 36));
-    ASSERT_GE(shot.width(), 2 * 500);
-    const QPoint origin(2 * 11, 2 * 46);  // the button's place, in device pixels
+// The share of the drawing's pixels in `part` (not of the key colour) that the screenshot
+// shows unchanged at `origin`.
+double ShownAsDrawn(const QImage& shot, QPoint origin, const QImage& drawing, const QRect& part) {
     int opaque = 0;
     int same = 0;
-    for (int y = 0; y < sharp.height(); ++y) {
-        for (int x = 0; x < sharp.width(); ++x) {
-            if (sharp.pixel(x, y) == qRgb(255, 0, 255)) continue;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x) {
+            if (drawing.pixel(x, y) == qRgb(255, 0, 255)) continue;
             ++opaque;
-            same += shot.pixel(origin + QPoint(x, y)) == sharp.pixel(x, y) ? 1 : 0;
+            same += shot.pixel(origin + QPoint(x, y)) == drawing.pixel(x, y) ? 1 : 0;
         }
     }
-    ASSERT_GT(opaque, 3000);
-    EXPECT_GT(same, opaque * 9 / 10) << same << " of " << opaque;
+    return opaque < 200 ? 0 : double(same) / opaque;
+}
+
+QImage SkinDrawing(const char* name) {
+    return QImage(QStringLiteral(ZENTAVO_SKIN_BITMAPS "/") + QLatin1String(name))
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// At scale 2 a button and the control bar show the skin's drawing at twice the size, pixel
+// for pixel, not its small drawing blown up.
+TEST_F(DesktopAtTwiceTheScaleTest, ButtonsAndTheControlBarShowTheirDrawingAtTwiceTheSize) {
+    const QImage browse = SkinDrawing("235@2x.bmp");
+    ASSERT_EQ(browse.size(), QSize(160, 36));
+    // The button's place, in device pixels; on a loaded machine the first shots may come
+    // before the window is painted.
+    const QPoint browseOrigin(2 * 11, 2 * 46);
+    QImage shot;
+    for (int i = 0; i < 20; ++i) {
+        shot = session.Shot(main).convertToFormat(QImage::Format_RGB32);
+        if (shot.width() >= 2 * 500 &&
+            ShownAsDrawn(shot, browseOrigin, browse, browse.rect()) > 0.9)
+            break;
+        QThread::msleep(250);
+    }
+    ASSERT_GE(shot.width(), 2 * 500);
+    EXPECT_GT(ShownAsDrawn(shot, browseOrigin, browse, browse.rect()), 0.9);
+    // Both ends of the volume slider's well, beside the slider and the buttons on the bar.
+    const QImage bar = SkinDrawing("136@2x.bmp");
+    ASSERT_EQ(bar.size(), QSize(600, 70));
+    const QPoint barOrigin(2 * 105, shot.height() - 70);
+    EXPECT_GT(ShownAsDrawn(shot, barOrigin, bar, QRect(2 * 132, 2 * 5, 2 * 8, 2 * 24)), 0.9);
+    EXPECT_GT(ShownAsDrawn(shot, barOrigin, bar, QRect(2 * 230, 2 * 5, 2 * 4, 2 * 24)), 0.9);
 }
 
 }  // namespace

@@ -13,11 +13,9 @@
 #include <QTest>
 #include <QThread>
 
-#include <unistd.h>
-
 #include <memory>
 
-#include "desktop_session.h"
+#include "support/desktop_session.h"
 #include "support/test_environment.h"
 #include "test_http_server.h"
 
@@ -134,14 +132,8 @@ private:
 
 // The program as a user has it: its files in a folder of their own, the catalogue beside it.
 bool InstallProgram(const QString& dir, const QString& playlist) {
-    QDir().mkpath(dir);
-    for (const char* name : {"zentavo", "zentavo-regsvr"}) {
-        const QString target = dir + "/" + name;
-        if (::link(QFile::encodeName(BuiltProgram(name)).constData(),
-                   QFile::encodeName(target).constData()) != 0 &&
-            !QFile::copy(BuiltProgram(name), target))
-            return false;
-    }
+    for (const char* name : {"zentavo", "zentavo-regsvr"})
+        if (!LinkOrCopy(BuiltProgram(name), dir + "/" + name)) return false;
     const QString catalogue = dir + "/zentavo.dat";
     return RunTool(BuiltProgram("zentavo-catalogue"), {"create", catalogue}) &&
            RunTool(BuiltProgram("zentavo-catalogue"), {"import-m3u", catalogue, playlist});
@@ -151,48 +143,30 @@ class JourneyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!test_env::HasRealDisplay()) GTEST_SKIP() << "needs an X server";
-        QString error;
-        ASSERT_TRUE(desktop.Start(&error)) << error.toStdString();
-    }
-
-    void TearDown() override {
-        if (program.state() != QProcess::NotRunning) {
-            program.terminate();
-            if (!program.waitForFinished(5000)) program.kill();
-            program.waitForFinished(5000);
-        }
+        ASSERT_TRUE(desktop.Start()) << desktop.Error().toStdString();
     }
 
     // Clicks the main window's Channels button until the panel is on screen (the window
     // takes clicks once its start-up is over).
-    QString OpenChannelsList() {
+    qulonglong OpenChannelsList() {
         const QDeadlineTimer deadline(kStartMs);
         while (!deadline.hasExpired()) {
-            const QString panel = desktop.WaitForWindow("^Channels List$", 0);
-            if (!panel.isEmpty()) return panel;
-            Click(mainWindow, kChannelsButton, 1);
-            const QString opened = desktop.WaitForWindow("^Channels List$", 2000);
-            if (!opened.isEmpty()) return opened;
+            const qulonglong panel = desktop.WaitForWindow("^Channels List$", 0);
+            if (panel != 0) return panel;
+            desktop.ClickAt(mainWindow, kChannelsButton);
+            const qulonglong opened = desktop.WaitForWindow("^Channels List$", 2000);
+            if (opened != 0) return opened;
         }
-        return {};
-    }
-
-    void Click(const QString& window, QPoint at, int times) {
-        desktop.Xdotool({"mousemove", "--window", window, QString::number(at.x()),
-                         QString::number(at.y()), "click", "--repeat", QString::number(times),
-                         "--delay", "80", "1"});
+        return 0;
     }
 
     // Answers Yes to the question a second station asks, when it comes.
     bool AnswerYes() {
         const QDeadlineTimer deadline(10000);
         while (!deadline.hasExpired()) {
-            const QStringList windows =
-                desktop.Xdotool({"search", "--onlyvisible", "--name", "^Zentavo$"}).split('\n');
-            if (windows.size() >= 2) {
+            if (desktop.Windows("^Zentavo$").size() >= 2) {
                 QThread::msleep(300);  // let the window manager give it the focus
-                desktop.Xdotool({"key", "Return"});
-                return true;
+                return desktop.Keys({"Return"});
             }
             QThread::msleep(100);
         }
@@ -203,7 +177,7 @@ protected:
     bool PictureShows(QRgb colour, int timeoutMs, double* share) {
         const QDeadlineTimer deadline(timeoutMs);
         do {
-            const QRect window = desktop.WindowGeometry(mainWindow);
+            const QRect window = desktop.Geometry(mainWindow);
             *share = ShareOfColour(desktop.Screenshot(kPictureArea.translated(window.topLeft())),
                                    colour, 40);
             if (*share > 0.8) return true;
@@ -251,8 +225,7 @@ protected:
     }
 
     CDesktopSession desktop;
-    QProcess program;
-    QString mainWindow;
+    qulonglong mainWindow = 0;
 };
 
 TEST_F(JourneyTest, StationsFromAPlaylistPlayOneAfterAnother) {
@@ -272,22 +245,17 @@ TEST_F(JourneyTest, StationsFromAPlaylistPlayOneAfterAnother) {
                        .arg(station.name, server.Url(station.path))
                        .toUtf8());
     list.close();
-    const QString appDir = test_env::SandboxDir() + "/app";
-    ASSERT_TRUE(InstallProgram(appDir, playlist));
-
-    program.setProcessEnvironment(desktop.Environment());
-    program.start(appDir + "/zentavo", {});
-    ASSERT_TRUE(program.waitForStarted());
-    mainWindow = desktop.WaitForWindow("^Zentavo$", kStartMs);
-    ASSERT_FALSE(mainWindow.isEmpty()) << "no main window";
-    desktop.Xdotool({"windowmove", mainWindow, "20", "40"});
+    ASSERT_TRUE(InstallProgram(desktop.ProgramFolder(), playlist));
+    ASSERT_TRUE(desktop.StartProgram()) << desktop.Error().toStdString();
+    mainWindow = desktop.MainWindow();
+    desktop.Do({"windowmove", QString::number(mainWindow), "20", "40"});
 
     for (int row = 0; row < int(std::size(kStations)); ++row) {
         const Station& station = kStations[row];
         SCOPED_TRACE(station.name);
-        const QString panel = OpenChannelsList();
-        ASSERT_FALSE(panel.isEmpty()) << "the Channels List did not open";
-        Click(panel, {kListX, kFirstRowY + row * kRowHeight}, 2);
+        const qulonglong panel = OpenChannelsList();
+        ASSERT_NE(panel, 0u) << "the Channels List did not open";
+        desktop.ClickAt(panel, {kListX, kFirstRowY + row * kRowHeight}, 2);
         if (row > 0) {
             ASSERT_TRUE(AnswerYes()) << "no question before replacing the stream";
         }
@@ -310,12 +278,10 @@ TEST_F(JourneyTest, StationsFromAPlaylistPlayOneAfterAnother) {
     EXPECT_EQ(desktop.WaitForWindow("^Zentavo$", 0), mainWindow)
         << "the main window was made anew";
 
-    program.terminate();
-    ASSERT_TRUE(program.waitForFinished(10000));
+    ASSERT_TRUE(desktop.EndProgram());
     // Every message box is written to standard error: only the questions came.
-    const QStringList messages = QString::fromUtf8(program.readAllStandardError())
-                                     .split('\n')
-                                     .filter(QRegularExpression("^zentavo: "));
+    const QStringList messages =
+        desktop.ProgramOutput().split('\n').filter(QRegularExpression("^zentavo: "));
     for (const QString& message : messages) {
         EXPECT_TRUE(message.contains("Would you like to stop it and play the new one?"))
             << message.toStdString();

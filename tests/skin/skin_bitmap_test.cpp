@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "skin/bitmap_region.h"
 #include "skin/skin_bitmap.h"
 #include "skin/skin_resource_ids.h"
@@ -80,6 +83,61 @@ TEST(SkinResources, ShapedBitmapsHaveMagentaCorners) {
         EXPECT_FALSE(region.contains(QPoint(skin.width - 1, skin.height - 1)));
         EXPECT_TRUE(region.contains(QPoint(skin.width / 2, skin.height / 2)));
         EXPECT_EQ(region.boundingRect(), QRect(0, 0, skin.width, skin.height));
+    }
+}
+
+// The drawing of a bitmap at twice the size, shown on dense screens, is the same picture drawn
+// with finer pixels: it is not the bitmap with each pixel doubled (which looks blocky), and
+// averaged back down it is close to the bitmap. The thumb and the header's edges are redrawn
+// with lines one fine pixel wide, so their averages differ by design.
+TEST(SkinResources, SharpDrawingsAreTheSamePictureWithFinerPixels) {
+    using Channel = int (*)(QRgb);
+    const Channel kChannels[] = {qRed, qGreen, qBlue};
+    const struct {
+        int id;
+        bool sameAverage;
+    } cases[] = {{kBmpMainBackground, true},
+                 {kBmpPlayerBackground, true},
+                 {kBmpTransportBar, true},
+                 {kBmpPlayerScreen, true},
+                 {kBmpSplash, true},
+                 {kBmpSliderLeft, true},
+                 {kBmpSliderRight, true},
+                 {kBmpBrowseNormal, true},
+                 {kBmpPlayNormal, true},
+                 {kBmpSearchButtonNormal, true},
+                 {kBmpAddFavouriteNormal, true},
+                 {kBmpSliderThumb, false},
+                 {kBmpHeaderLeft, false},
+                 {kBmpHeaderRight, false},
+                 {kBmpHeaderFill, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QImage small = QImage(SkinBitmapPath(c.id)).convertToFormat(QImage::Format_RGB32);
+        const QImage sharp = QImage(QStringLiteral(":/bitmaps/%1@2x.bmp").arg(c.id))
+                                 .convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(small.isNull());
+        ASSERT_EQ(sharp.size(), small.size() * 2);
+        int finerBlocks = 0;
+        double difference = 0;
+        for (int y = 0; y < small.height(); ++y) {
+            for (int x = 0; x < small.width(); ++x) {
+                const QRgb block[4] = {sharp.pixel(2 * x, 2 * y), sharp.pixel(2 * x + 1, 2 * y),
+                                       sharp.pixel(2 * x, 2 * y + 1),
+                                       sharp.pixel(2 * x + 1, 2 * y + 1)};
+                if (std::any_of(block + 1, block + 4, [&](QRgb p) { return p != block[0]; }))
+                    ++finerBlocks;
+                for (const Channel channel : kChannels) {
+                    const int sum = channel(block[0]) + channel(block[1]) + channel(block[2]) +
+                                    channel(block[3]);
+                    difference += std::abs(sum / 4.0 - channel(small.pixel(x, y)));
+                }
+            }
+        }
+        EXPECT_GT(finerBlocks, 0) << "the bitmap with each pixel doubled";
+        if (c.sameAverage) {
+            EXPECT_LT(difference / (3.0 * small.width() * small.height()), 5.0);
+        }
     }
 }
 

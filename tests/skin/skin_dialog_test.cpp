@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QTest>
+
+#include <algorithm>
 
 #include "skin/bk_dialog_st.h"
 #include "skin/skin_bitmap.h"
@@ -54,6 +57,32 @@ TEST(CBkDialogST, ExtendedBitmapContinuesItsLastColumnAndRow) {
     for (const auto& p : probes) {
         SCOPED_TRACE(testing::Message() << p.shownAt.x() << "," << p.shownAt.y());
         EXPECT_EQ(shown.pixel(p.shownAt), picture.pixel(p.pictureAt));
+    }
+}
+
+// On a screen of two device pixels per pixel the background is composed at that ratio: the
+// bitmap's drawing at twice the size shows pixel for pixel, tiled or extended, not blown up.
+TEST(CBkDialogST, SharpDrawingKeepsItsDevicePixelsWhenComposed) {
+    QImage sharpImage = QImage(QStringLiteral(":/bitmaps/%1@2x.bmp").arg(kBmpTransportBar))
+                            .convertToFormat(QImage::Format_RGB32);  // 600 x 70
+    ASSERT_EQ(sharpImage.size(), QSize(600, 70));
+    QPixmap sharp = QPixmap::fromImage(sharpImage);
+    sharp.setDevicePixelRatio(2);
+    const QSize client(650, 80);
+    const QImage tiled = CBkDialogST::ComposeTiledBackground(sharp, client, Qt::black, 2)
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const QImage extended = CBkDialogST::ComposeExtendedBackground(sharp, client, 2)
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(tiled.size(), client * 2);
+    ASSERT_EQ(extended.size(), client * 2);
+    for (int y = 0; y < 160; y += 3) {
+        for (int x = 0; x < 1300; x += 7) {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            ASSERT_EQ(tiled.pixel(x, y), sharpImage.pixel(x % 600, y % 70));
+            ASSERT_EQ(extended.pixel(x, y), sharpImage.pixel(std::min(x, 599), std::min(y, 69)));
+        }
     }
 }
 

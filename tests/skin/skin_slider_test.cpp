@@ -190,6 +190,31 @@ TEST(ImageStrip, DrawsTheChosenCellAtTheOffset) {
     EXPECT_EQ(target.pixel(0, 0), qRgb(255, 255, 255));
 }
 
+// A strip made from a drawing at twice the size counts and draws cells in the bitmap's own
+// pixels, each showing its own finer pixels on a surface of the same ratio.
+TEST(ImageStrip, SharpDrawingKeepsTheBitmapsCells) {
+    QImage cells(18, 6, QImage::Format_RGB32);  // three cells of 3 x 3, drawn at twice the size
+    for (int x = 0; x < 18; ++x)
+        for (int y = 0; y < 6; ++y) cells.setPixel(x, y, qRgb(x * 10, y * 40, 0));
+    QPixmap sharp = QPixmap::fromImage(cells);
+    sharp.setDevicePixelRatio(2);
+    ImageStrip strip;
+    ASSERT_TRUE(strip.SetImage(sharp, 3, 3));
+    EXPECT_EQ(strip.CellCount(), 3);
+    EXPECT_EQ(strip.Width(), 9);
+    EXPECT_EQ(strip.Height(), 3);
+    QImage target(20, 20, QImage::Format_RGB32);
+    target.setDevicePixelRatio(2);
+    target.fill(Qt::white);
+    {
+        QPainter painter(&target);
+        strip.DrawCell(painter, 1, QPoint(4, 4));
+    }
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 6; ++y) EXPECT_EQ(target.pixel(8 + x, 8 + y), cells.pixel(6 + x, y));
+    EXPECT_EQ(target.pixel(14, 8), qRgb(255, 255, 255));
+}
+
 TEST(CSkinThumb, CellsFollowHoverAndPress) {
     QWidget parent;
     auto* thumb = new CSkinThumb(&parent);

@@ -36,17 +36,25 @@ void AddBmp24(int id, std::function<QImage()> draw) {
                          [draw](const QString& path) { return WriteBmp24(draw(), path); }});
 }
 
-// A bitmap drawn twice: at its own size and at twice the size, under Qt's "@2x" name, for
-// screens of two (or one and a half) device pixels per pixel.
-void AddBmp24Sharp(int id, std::function<QImage(qreal)> draw) {
-    AddBmp24(id, [draw] { return draw(1); });
+// The drawing of a bitmap at twice its size, under Qt's "@2x" name, for screens of two (or
+// one and a half) device pixels per pixel. Always true colour.
+void AddBmp2x(int id, std::function<QImage(qreal)> draw) {
     g_outputs.push_back({QStringLiteral("bitmaps/%1@2x.bmp").arg(id),
                          [draw](const QString& path) { return WriteBmp24(draw(2), path); }});
 }
 
-void AddBmp8(int id, std::function<QImage()> draw) {
-    g_outputs.push_back({QStringLiteral("bitmaps/%1.bmp").arg(id),
-                         [draw](const QString& path) { return WriteBmp8(draw(), path); }});
+// A bitmap drawn twice: at its own size and at twice the size.
+void AddBmp24Sharp(int id, std::function<QImage(qreal)> draw) {
+    AddBmp24(id, [draw] { return draw(1); });
+    AddBmp2x(id, draw);
+}
+
+// An 8-bit bitmap of exactly the colours of its drawing, and its drawing at twice the size.
+void AddBmp8Sharp(int id, std::function<QImage(qreal)> draw) {
+    g_outputs.push_back({QStringLiteral("bitmaps/%1.bmp").arg(id), [draw](const QString& path) {
+                             return WriteBmp8(art::ToIndexed(draw(1)), path);
+                         }});
+    AddBmp2x(id, draw);
 }
 
 void AddPng(const QString& alias, std::function<QImage()> draw) {
@@ -175,17 +183,17 @@ void AddDialogButtons() {
 }
 
 void AddPieces() {
-    AddBmp24(kBmpMainBackground, art::MainBackground);
-    AddBmp24(kBmpPlayerBackground, art::PlayerBackground);
-    AddBmp24(kBmpTransportBar, art::TransportBar);
-    AddBmp24(kBmpPlayerScreen, art::PlayerScreen);
+    AddBmp24Sharp(kBmpMainBackground, art::MainBackground);
+    AddBmp24Sharp(kBmpPlayerBackground, art::PlayerBackground);
+    AddBmp24Sharp(kBmpTransportBar, art::TransportBar);
+    AddBmp24Sharp(kBmpPlayerScreen, art::PlayerScreen);
     AddBmp24Sharp(kBmpSplash, art::Splash);
-    AddBmp24(kBmpSliderLeft, [] { return art::SliderChannel(true); });
-    AddBmp24(kBmpSliderRight, [] { return art::SliderChannel(false); });
-    AddBmp8(kBmpSliderThumb, art::SliderThumb);
-    AddBmp8(kBmpHeaderLeft, [] { return art::HeaderPiece(0); });
-    AddBmp8(kBmpHeaderRight, [] { return art::HeaderPiece(1); });
-    AddBmp8(kBmpHeaderFill, [] { return art::HeaderPiece(2); });
+    AddBmp24Sharp(kBmpSliderLeft, [](qreal scale) { return art::SliderChannel(true, scale); });
+    AddBmp24Sharp(kBmpSliderRight, [](qreal scale) { return art::SliderChannel(false, scale); });
+    AddBmp8Sharp(kBmpSliderThumb, art::SliderThumb);
+    AddBmp8Sharp(kBmpHeaderLeft, [](qreal scale) { return art::HeaderPiece(0, scale); });
+    AddBmp8Sharp(kBmpHeaderRight, [](qreal scale) { return art::HeaderPiece(1, scale); });
+    AddBmp8Sharp(kBmpHeaderFill, [](qreal scale) { return art::HeaderPiece(2, scale); });
     AddPng(QStringLiteral("cursors/%1.png").arg(kCurDivider),
            [] { return art::DividerCursor(false); });
     AddPng(QStringLiteral("cursors/%1.png").arg(kCurDividerHidden),

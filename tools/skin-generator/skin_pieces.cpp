@@ -5,6 +5,9 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
+#include <cmath>
+
 #include "skin_art.h"
 
 namespace art {
@@ -17,14 +20,35 @@ QColor Mix(const QColor& a, const QColor& b, double t) {
                             static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t));
 }
 
-// A fine dot grid with a period of 16 pixels, so that 320 x 240 tiles meet without a seam.
-void DotGrid(QImage& image, const QColor& dot) {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (x % 16 == 8 && y % 16 == 8) image.setPixel(x, y, dot.rgb());
+// A fine dot grid with a period of 16 pixels, so that 320 x 240 tiles meet without a seam. A
+// dot fades out within one pixel of its centre: one whole pixel at scale 1, a small round dot
+// of finer pixels at scale 2.
+QImage DotGrid(const QColor& background, const QColor& dot, qreal scale) {
+    QImage image(QSize(320, 240) * scale, QImage::Format_RGB32);
+    image.fill(background);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const qreal dx = std::fmod((x + 0.5) / scale, 16.0) - 8.5;
+            const qreal dy = std::fmod((y + 0.5) / scale, 16.0) - 8.5;
+            const qreal distance = std::hypot(dx, dy);
+            if (distance == 0)
+                image.setPixel(x, y, dot.rgb());
+            else if (distance < 1)
+                image.setPixel(x, y, Mix(background, dot, 1 - distance).rgb());
+        }
+    }
+    return image;
 }
 
-// An indexed image from a small RGB one, with a colour table of exactly the colours used.
+// A canvas of size times scale on which the painter draws in the size's coordinates.
+QImage ScaledCanvas(QSize size, qreal scale) {
+    QImage canvas(size * scale, QImage::Format_ARGB32);
+    canvas.setDevicePixelRatio(scale);
+    return canvas;
+}
+
+}  // namespace
+
 QImage ToIndexed(const QImage& rgb) {
     QList<QRgb> table;
     QImage out(rgb.size(), QImage::Format_Indexed8);
@@ -44,54 +68,47 @@ QImage ToIndexed(const QImage& rgb) {
     return out;
 }
 
-}  // namespace
-
-QImage MainBackground() {
-    QImage image(393, 452, QImage::Format_RGB32);
+QImage MainBackground(qreal scale) {
+    const QSize size(393, 452);
     const int band = 44;
-    for (int y = 0; y < image.height(); ++y) {
+    QImage image(size * scale, QImage::Format_RGB32);
+    const int stripe = qRound(3 * scale);
+    for (int row = 0; row < image.height(); ++row) {
+        const qreal y = row / scale;
         QColor colour;
         if (y < band) {
-            colour = Mix(colour::kBandTop, colour::kBandBottom, y / double(band - 1));
-        } else if (y == band) {
+            colour = Mix(colour::kBandTop, colour::kBandBottom, std::min(1.0, y / (band - 1)));
+        } else if (y < band + 1) {
             colour = colour::kAccent.darker(140);
-        } else if (y == band + 1) {
+        } else if (y < band + 2) {
             colour = QColor(0x0a, 0x0c, 0x12);
         } else {
             colour = Mix(colour::kBodyTop, colour::kBodyBottom,
-                         (y - band - 2) / double(image.height() - band - 3));
-            if (y % 3 == 0) colour = colour.lighter(106);  // faint pin-stripes
+                         std::min(1.0, (y - band - 2) / (size.height() - band - 3)));
+            if (row % stripe == 0) colour = colour.lighter(106);  // faint pin-stripes
         }
-        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, colour.rgb());
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, row, colour.rgb());
     }
     return image;
 }
 
-QImage PlayerBackground() {
-    QImage image(320, 240, QImage::Format_RGB32);
-    image.fill(colour::kScreen);
-    DotGrid(image, QColor(0x1a, 0x1f, 0x2b));
-    return image;
+QImage PlayerBackground(qreal scale) {
+    return DotGrid(colour::kScreen, QColor(0x1a, 0x1f, 0x2b), scale);
 }
 
-QImage PlayerScreen() {
-    QImage image(320, 240, QImage::Format_RGB32);
-    image.fill(colour::kCard);
-    DotGrid(image, QColor(0xc9, 0xd1, 0xe0));
-    return image;
+QImage PlayerScreen(qreal scale) {
+    return DotGrid(colour::kCard, QColor(0xc9, 0xd1, 0xe0), scale);
 }
 
-QImage TransportBar() {
-    QImage canvas(300, 35, QImage::Format_ARGB32);
+QImage TransportBar(qreal scale) {
+    QImage canvas = ScaledCanvas(QSize(300, 35), scale);
     QPainter painter(&canvas);
     QLinearGradient fill(0, 0, 0, 35);
     fill.setColorAt(0, colour::kBarTop);
     fill.setColorAt(1, colour::kBarBottom);
-    painter.fillRect(canvas.rect(), fill);
-    painter.setPen(QColor(0x4c, 0x56, 0x78));
-    painter.drawLine(0, 0, 299, 0);
-    painter.setPen(QColor(0x0a, 0x0c, 0x12));
-    painter.drawLine(0, 34, 299, 34);
+    painter.fillRect(QRect(0, 0, 300, 35), fill);
+    painter.fillRect(QRect(0, 0, 300, 1), QColor(0x4c, 0x56, 0x78));
+    painter.fillRect(QRect(0, 34, 300, 1), QColor(0x0a, 0x0c, 0x12));
     // The recessed well that holds the volume slider.
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF well(kSliderX - 4.5, kSliderY - 2.5, 90 + 8, 15 + 4);
@@ -105,8 +122,10 @@ QImage TransportBar() {
     painter.end();
     // The slider's own pixels must sit on exactly the well's colour.
     QImage out = canvas.convertToFormat(QImage::Format_RGB32);
-    for (int y = kSliderY; y < kSliderY + 15; ++y)
-        for (int x = kSliderX; x < kSliderX + 90; ++x) out.setPixel(x, y, colour::kWell.rgb());
+    const QRect slider(QPoint(kSliderX, kSliderY) * scale, QSize(90, 15) * scale);
+    for (int y = slider.top(); y <= slider.bottom(); ++y)
+        for (int x = slider.left(); x <= slider.right(); ++x)
+            out.setPixel(x, y, colour::kWell.rgb());
     return out;
 }
 
@@ -141,8 +160,8 @@ QImage Splash(qreal scale) {
     return FlattenKeyed(canvas, QColor(0x10, 0x13, 0x1c));
 }
 
-QImage SliderChannel(bool filled) {
-    QImage canvas(90, 15, QImage::Format_ARGB32);
+QImage SliderChannel(bool filled, qreal scale) {
+    QImage canvas = ScaledCanvas(QSize(90, 15), scale);
     canvas.fill(colour::kWell);
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -162,41 +181,60 @@ QImage SliderChannel(bool filled) {
     return canvas.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage SliderThumb() {
-    QImage canvas(18, 12, QImage::Format_ARGB32);
+QImage SliderThumb(qreal scale) {
+    QImage canvas = ScaledCanvas(QSize(18, 12), scale);
     canvas.fill(colour::kWell);
     QPainter painter(&canvas);
     const QColor faces[3] = {QColor(0xc8, 0xcf, 0xde), QColor(0xff, 0xff, 0xff), colour::kAccent};
     const QColor edges[3] = {QColor(0x50, 0x59, 0x74), colour::kAccent, colour::kAccentDeep};
+    const qreal px = 1 / scale;  // one device pixel
     for (int cell = 0; cell < 3; ++cell) {
         const int x = cell * 6;
-        // Square pixels only: an indexed image keeps few colours.
-        painter.fillRect(QRect(x + 1, 0, 4, 12), edges[cell]);
-        painter.fillRect(QRect(x, 1, 6, 10), edges[cell]);
-        painter.fillRect(QRect(x + 1, 1, 4, 10), faces[cell]);
-        painter.fillRect(QRect(x + 2, 2, 1, 8), faces[cell].lighter(cell == 1 ? 100 : 112));
+        const QColor shine = faces[cell].lighter(cell == 1 ? 100 : 112);
+        if (scale == 1) {
+            // Square pixels only: the indexed bitmap keeps few colours.
+            painter.fillRect(QRect(x + 1, 0, 4, 12), edges[cell]);
+            painter.fillRect(QRect(x, 1, 6, 10), edges[cell]);
+            painter.fillRect(QRect(x + 1, 1, 4, 10), faces[cell]);
+            painter.fillRect(QRect(x + 2, 2, 1, 8), shine);
+            continue;
+        }
+        // With finer pixels: round corners and an edge and a shine one device pixel wide.
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(edges[cell]);
+        painter.drawRoundedRect(QRectF(x, 0, 6, 12), 1.5, 1.5);
+        painter.setBrush(faces[cell]);
+        painter.drawRoundedRect(QRectF(x, 0, 6, 12).adjusted(px, px, -px, -px), 1.5 - px, 1.5 - px);
+        painter.fillRect(QRectF(x + 2, 2, px, 8), shine);
     }
     painter.end();
-    return ToIndexed(canvas.convertToFormat(QImage::Format_RGB32));
+    return canvas.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage HeaderPiece(int which) {
+QImage HeaderPiece(int which, qreal scale) {
     const QColor top(0xa8, 0xb2, 0xcd);
     const QColor bottom(0x82, 0x8d, 0xae);
-    QImage rgb(which == 2 ? 1 : 2, 20, QImage::Format_RGB32);
-    for (int y = 0; y < 20; ++y) {
-        const QColor fill = Mix(top, bottom, y / 19.0);
-        if (which == 2) {
-            rgb.setPixel(0, y, (y == 19 ? QColor(0x3a, 0x42, 0x5c) : fill).rgb());
-        } else if (which == 0) {  // left edge: a light highlight line
-            rgb.setPixel(0, y, QColor(0xd6, 0xdc, 0xea).rgb());
-            rgb.setPixel(1, y, (y == 19 ? QColor(0x3a, 0x42, 0x5c) : fill.lighter(108)).rgb());
-        } else {  // right edge: shadow then a dark groove
-            rgb.setPixel(0, y, QColor(0x5e, 0x69, 0x8c).rgb());
-            rgb.setPixel(1, y, QColor(0x3a, 0x42, 0x5c).rgb());
+    const QColor groove(0x3a, 0x42, 0x5c);
+    QImage rgb(QSize(which == 2 ? 1 : 2, 20) * scale, QImage::Format_RGB32);
+    const int last = rgb.width() - 1;
+    for (int row = 0; row < rgb.height(); ++row) {
+        const QColor fill = Mix(top, bottom, std::min(1.0, row / scale / 19.0));
+        const bool bottomRow = row == rgb.height() - 1;  // a dark line under the band
+        for (int x = 0; x <= last; ++x) {
+            QColor colour;
+            if (which == 2) {
+                colour = bottomRow ? groove : fill;
+            } else if (which == 0) {  // left edge: a light highlight line
+                colour =
+                    x == 0 ? QColor(0xd6, 0xdc, 0xea) : (bottomRow ? groove : fill.lighter(108));
+            } else {  // right edge: shadow then a dark groove
+                colour = x == last ? groove : (x == last - 1 ? QColor(0x5e, 0x69, 0x8c) : fill);
+            }
+            rgb.setPixel(x, row, colour.rgb());
         }
     }
-    return ToIndexed(rgb);
+    return rgb;
 }
 
 QImage AppIcon(int size) {
