@@ -60,11 +60,6 @@ public:
 private:
     friend class CMachineStore;
 
-    // Decoding helpers for queried bytes: the text up to the first NUL, the NUL-separated texts of
-    // a multi-string, and a 4-byte little-endian number (nullopt for another size).
-    QString RegDataToString(const QByteArray& data);
-    QStringList RegDataToStringList(const QByteArray& data);
-    std::optional<std::uint32_t> RegDataToDword(const QByteArray& data);
     CMachineKey(CMachineStore* store, QString path) : m_store(store), m_path(std::move(path)) {}
 
     CMachineStore* m_store = nullptr;
