@@ -7,8 +7,6 @@
 
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/dao_database.h"
-#include "catalogue/playlist_importer.h"
-#include "guide/guide_keys.h"
 #include "guide/guide_loader.h"
 #include "guide/guide_lookup.h"
 #include "guide/guide_schema.h"
@@ -29,13 +27,10 @@ protected:
         m_db.Open(m_catalogue.Path(), false, false, CatalogueConnectText(CataloguePassword()));
     }
 
+    // Gives S1 the tvg-id "alpha.tv", as an import of its playlist would.
     void TagAlpha() {
-        ImportedStation alpha;
-        alpha.stationSN = "S1";
-        alpha.guideChannelId = "alpha.tv";
-        m_db.BeginTrans();
-        WriteImportedGuideKeys(m_db, {alpha}, {});
-        m_db.CommitTrans();
+        EnsureGuideTables(m_db);
+        m_catalogue.Execute("INSERT INTO StationGuide VALUES ('S1', 'alpha.tv')");
     }
 
     QString File(const char* name, const QByteArray& bytes, bool gzip = false) {
