@@ -1,5 +1,6 @@
 #include "guide/guide_loader.h"
 
+#include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -34,14 +35,18 @@ QString Shown(QByteArrayView utf8) {
 
 // The keys by which stations find their guide channel.
 struct StationKeys {
-    QSet<QString> tvgIds;  // folded
-    QSet<QString> names;   // folded
+    QSet<QString> tvgIds;               // folded
+    QHash<QString, QStringList> names;  // folded -> the names as the stations spell them
 };
 
 StationKeys ReadStationKeys(CDaoDatabase& db) {
     StationKeys keys;
     CGuideStatement names(db, "SELECT StationName FROM Station");
-    while (names.Step()) keys.names.insert(names.Text(0).toCaseFolded());
+    while (names.Step()) {
+        const QString name = names.Text(0);
+        QStringList& spellings = keys.names[name.toCaseFolded()];
+        if (!spellings.contains(name)) spellings << name;
+    }
     if (HasGuideTables(db)) {
         CGuideStatement ids(db, "SELECT GuideChannelID FROM StationGuide");
         while (ids.Step()) keys.tvgIds.insert(ids.Text(0).toCaseFolded());
@@ -93,11 +98,21 @@ public:
         m_declared.remove(key);
         m_kept.insert(key);
         ++m_result.counts.channels;
+        // Each display name, and the station's spelling of it where that differs: the engine
+        // compares text without regard to case for ASCII letters only, so "MÜNCHEN TV" would
+        // not find the station "München TV".
+        QStringList written;
         for (const QByteArray& name : channel.displayNames) {
-            m_insertChannel.Reset();
-            m_insertChannel.Bind(1, QByteArrayView(channel.id));
-            m_insertChannel.Bind(2, QByteArrayView(name));
-            m_insertChannel.Step();
+            QStringList spellings = m_keys.names.value(Folded(name));
+            spellings.prepend(QString::fromUtf8(name));
+            for (const QString& spelling : spellings) {
+                if (written.contains(spelling)) continue;
+                written << spelling;
+                m_insertChannel.Reset();
+                m_insertChannel.Bind(1, QByteArrayView(channel.id));
+                m_insertChannel.Bind(2, spelling);
+                m_insertChannel.Step();
+            }
         }
     }
 
