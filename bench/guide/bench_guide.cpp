@@ -5,7 +5,8 @@
 //  - the sqlcipher shell inserting the very rows a load stores, in one transaction, into the
 //    same catalogue (opening the file included), then the load itself (open, read, write,
 //    commit): floor 3 s and 2 x the shell ("shell_ratio");
-//  - the load's peak memory above the process's own before it ("peak_mb_above"; floor 100);
+//  - the load's peak memory above that of the same program only opening the catalogue, each
+//    run as a process of its own ("peak_mb_above"; floor 100);
 //  - now/next for one station (floor 1 ms);
 //  - the same guide gzip-compressed, and a guide whose one description is 200 MB: its load's
 //    peak memory stays bounded all the same.
@@ -20,8 +21,8 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
-#include <fstream>
-#include <string>
+#include <cstdio>
+#include <cstring>
 
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/dao_database.h"
@@ -231,51 +232,63 @@ void BM_ShellInsertSameRows(benchmark::State& state) {
 }
 
 qint64 StatusKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0) return std::stoll(line.substr(std::string(field).size()));
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ')[0].toLongLong();
     }
+    return -1;
+}
+
+// Opens a catalogue and, when a guide is named, loads it, then prints its peak resident memory
+// (KiB): what this program does when run again as "--load-once CATALOGUE [GUIDE]".
+int LoadOnce(const QString& catalogue, const QString& guide) {
+    CDaoDatabase db;
+    db.Open(catalogue, false, false, CatalogueConnectText(CataloguePassword()));
+    if (!guide.isEmpty() && !CGuideLoader(db).Load({guide}).Ok()) return 1;
+    db.Close();
+    std::printf("%lld\n", static_cast<long long>(StatusKiB("VmHWM:")));
     return 0;
 }
 
-// Loads the guide file into a fresh copy of the catalogue (opening it included); the time,
-// and the peak resident memory above what the process held before.
-struct MeasuredLoad {
-    GuideLoadResult result;
-    double seconds = 0;
-    double peakAboveMiB = 0;
-};
-
-MeasuredLoad MeasureLoad(const QString& guide) {
-    const QString target = CopyOfCatalogue(QStringLiteral("load.dat"));
-    std::ofstream("/proc/self/clear_refs") << "5";  // the peak resident size starts again here
-    const qint64 before = StatusKiB("VmRSS:");
-    MeasuredLoad measured;
-    QElapsedTimer clock;
-    clock.start();
-    CDaoDatabase db;
-    db.Open(target, false, false, CatalogueConnectText(CataloguePassword()));
-    measured.result = CGuideLoader(db).Load({guide});
-    db.Close();
-    measured.seconds = double(clock.nsecsElapsed()) / 1e9;
-    measured.peakAboveMiB = double(StatusKiB("VmHWM:") - before) / 1024.0;
-    return measured;
+// The peak resident memory (KiB) of this program run again with `arguments`; -1 on failure.
+qint64 ChildPeakKiB(const QStringList& arguments) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(-1) || child.exitCode() != 0) return -1;
+    bool ok = false;
+    const qint64 kib = child.readAllStandardOutput().trimmed().toLongLong(&ok);
+    return ok ? kib : -1;
 }
 
+// The load's peak memory above that of the same program opening the catalogue only.
+double PeakAboveMiB(const QString& guide) {
+    const QString once = QStringLiteral("--load-once");
+    const qint64 own = ChildPeakKiB({once, CopyOfCatalogue(QStringLiteral("own.dat"))});
+    const qint64 loading = ChildPeakKiB({once, CopyOfCatalogue(QStringLiteral("peak.dat")), guide});
+    return own < 0 || loading < 0 ? -1.0 : double(loading - own) / 1024.0;
+}
+
+// Loads the guide file into a fresh copy of the catalogue, opening it included: the time.
 void ReportLoads(benchmark::State& state, const QString& guide) {
-    MeasuredLoad last;
+    GuideLoadResult result;
     double seconds = 0;
-    double peak = 0;
     for (auto _ : state) {
-        last = MeasureLoad(guide);
-        state.SetIterationTime(last.seconds);
-        seconds += last.seconds;
-        peak = std::max(peak, last.peakAboveMiB);
-        if (!last.result.Ok()) state.SkipWithError(last.result.message.toUtf8().constData());
+        const QString target = CopyOfCatalogue(QStringLiteral("load.dat"));
+        QElapsedTimer clock;
+        clock.start();
+        CDaoDatabase db;
+        db.Open(target, false, false, CatalogueConnectText(CataloguePassword()));
+        result = CGuideLoader(db).Load({guide});
+        db.Close();
+        const double elapsed = double(clock.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(elapsed);
+        seconds += elapsed;
+        if (!result.Ok()) state.SkipWithError(result.message.toUtf8().constData());
     }
-    state.counters["programmes"] = last.result.counts.programmes;
-    state.counters["peak_mb_above"] = peak;
+    state.counters["programmes"] = result.counts.programmes;
+    state.counters["peak_mb_above"] = PeakAboveMiB(guide);
     if (g_shellSeconds > 0)
         state.counters["shell_ratio"] = seconds / double(state.iterations()) / g_shellSeconds;
 }
@@ -346,6 +359,9 @@ BENCHMARK(BM_LoadGuideWithA200MBDescription)
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--load-once") == 0)
+        return LoadOnce(QString::fromLocal8Bit(argv[2]),
+                        QString::fromLocal8Bit(argc > 3 ? argv[3] : ""));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

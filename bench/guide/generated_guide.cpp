@@ -2,12 +2,9 @@
 
 #include <QFile>
 
-#include <vector>
-
 #include "catalogue/catalogue_schema.h"
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/dao_database.h"
-#include "catalogue/dao_recordset.h"
 #include "catalogue/playlist_importer.h"
 #include "guide/guide_keys.h"
 #include "guide/guide_schema.h"
@@ -88,25 +85,17 @@ void MakeGuideCatalogue(const QString& path, const GeneratedGuideShape& shape) {
     db.BeginTrans();
     for (const QString& statement : CatalogueSchemaStatements()) db.Execute(statement);
     for (const QString& statement : CatalogueStarterRowStatements()) db.Execute(statement);
-    std::vector<ImportedStation> stations;
-    {
-        CDaoRecordset recordset(&db);
-        recordset.Open(QStringLiteral("SELECT * FROM [Station]"));
-        for (int c = 0; c < shape.channels; ++c) {
-            ImportedStation station;
-            station.stationSN = QStringLiteral("ZT%1").arg(c + 1, 4, 10, QLatin1Char('0'));
-            station.guideChannelId = QString::fromLatin1(ChannelId(c));
-            recordset.AddNew();
-            recordset.SetFieldValue(QStringLiteral("StationSN"), station.stationSN);
-            recordset.SetFieldValue(QStringLiteral("StationName"),
-                                    QStringLiteral("Station %1").arg(c));
-            recordset.SetFieldValue(QStringLiteral("StreamURL"),
-                                    QStringLiteral("http://tv.example/%1.m3u8").arg(c));
-            recordset.Update();
-            stations.push_back(station);
-        }
-    }
-    WriteImportedGuideKeys(db, stations, {});
-    EnsureGuideTables(db);
     db.CommitTrans();
+    // The stations come as a user's would: a playlist whose entries carry the tvg-ids.
+    QByteArray playlist = "#EXTM3U\n";
+    for (int c = 0; c < shape.channels; ++c) {
+        playlist += "#EXTINF:-1 tvg-id=\"" + ChannelId(c) + "\",Station " + QByteArray::number(c) +
+                    "\nhttp://tv.example/" + QByteArray::number(c) + ".m3u8\n";
+    }
+    CPlaylistImporter importer(db);
+    importer.Add(ReadPlaylist(playlist, PlaylistFormat::M3u));
+    importer.Apply([&](CDaoDatabase& database) {
+        WriteImportedGuideKeys(database, importer);
+        EnsureGuideTables(database);
+    });
 }

@@ -17,6 +17,7 @@ struct GeneratedGuideShape {
 int WriteGeneratedGuide(const QString& xmlPath, const QDateTime& from,
                         const GeneratedGuideShape& shape = {});
 
-// Makes a new catalogue at `path` with one station per channel of the guide, each tagged with
-// the channel's tvg-id, and the (empty) guide tables.
+// Makes a new catalogue at `path` with one station per channel of the guide (codes ZT0001,
+// ZT0002, ... in channel order), each tagged with the channel's tvg-id, and the (empty) guide
+// tables.
 void MakeGuideCatalogue(const QString& path, const GeneratedGuideShape& shape = {});

@@ -63,7 +63,9 @@ void CPlaylistImporter::LoadStations() {
     for (; !recordset.IsEOF(); recordset.MoveNext()) {
         const QString code = recordset.GetFieldValue(0).toString();
         m_codes.insert(Folded(code));
-        m_addresses.insert(recordset.GetFieldValue(1).toString().trimmed());
+        const QString address = recordset.GetFieldValue(1).toString().trimmed();
+        m_addresses.insert(address);
+        m_knownCodeByAddress.insert(address, code);
         if (code.startsWith(prefix, Qt::CaseInsensitive)) {
             bool ok = false;
             const qint64 number = code.mid(prefix.size()).toLongLong(&ok);
@@ -140,6 +142,9 @@ void CPlaylistImporter::AddEntry(const PlaylistEntry& entry) {
     }
     if (m_addresses.contains(address)) {
         ++m_counts.alreadyKnown;
+        const auto known = m_knownCodeByAddress.constFind(address);
+        if (!entry.tvgId.isEmpty() && known != m_knownCodeByAddress.constEnd())
+            m_knownGuideChannels.push_back({known.value(), entry.tvgId});
         return;
     }
     m_addresses.insert(address);

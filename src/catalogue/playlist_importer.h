@@ -58,6 +58,16 @@ public:
     const ImportCounts& Counts() const { return m_counts; }
     // The programme guide addresses the playlists name in their headers, each once.
     const QStringList& GuideAddresses() const { return m_guideAddresses; }
+    // The tvg-ids of entries whose address a station of the catalogue already has, with that
+    // station's code, so that a playlist imported again gives older stations their guide
+    // channel.
+    struct KnownGuideChannel {
+        QString stationSN;
+        QString guideChannelId;
+    };
+    const std::vector<KnownGuideChannel>& KnownGuideChannels() const {
+        return m_knownGuideChannels;
+    }
 
     // Writes the plan, then whatever `alsoWrite` writes (what lies above the catalogue keeps
     // with the stations: their guide channels), in one transaction; on failure nothing is
@@ -85,7 +95,8 @@ private:
 
     CDaoDatabase& m_db;
     QSet<QString> m_addresses;
-    QSet<QString> m_codes;  // folded StationSNs
+    QHash<QString, QString> m_knownCodeByAddress;  // the catalogue's stations before the import
+    QSet<QString> m_codes;                         // folded StationSNs
     static constexpr qint64 kLastCodeNumber = std::numeric_limits<qint64>::max();
     qint64 m_nNextNumber = 1;
     bool m_bCodesExhausted = false;
@@ -97,6 +108,7 @@ private:
     std::vector<ImportedLookup> m_lookups;
     ImportCounts m_counts;
     QStringList m_guideAddresses;
+    std::vector<KnownGuideChannel> m_knownGuideChannels;
 };
 
 // The country name for a tvg-country code ("DE" gives "Germany", "UK" the United Kingdom);

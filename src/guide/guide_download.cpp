@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int kCancelPollMs = 100;
+constexpr qint64 kReadAheadBytes = 1 << 20;
 
 QString SizeText(qint64 bytes) {
     return bytes >= 1024 * 1024 ? QStringLiteral("%1 MiB").arg(bytes / (1024 * 1024))
@@ -35,6 +36,9 @@ bool CGuideDownload::Fetch(const QUrl& url, const QString& path) {
     QNetworkRequest request(url);
     request.setTransferTimeout(m_timeoutMs);
     QNetworkReply* reply = network.get(request);
+    // The network thread reads ahead no further than this: memory stays bounded however fast
+    // the server sends and however long this thread takes to write what came.
+    reply->setReadBufferSize(kReadAheadBytes);
     QEventLoop loop;
     bool tooLarge = false;
     bool writeFailed = false;

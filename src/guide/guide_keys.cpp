@@ -1,31 +1,35 @@
 #include "guide/guide_keys.h"
 
-#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "catalogue/playlist_importer.h"
 #include "guide/guide_schema.h"
 #include "guide/guide_statement.h"
 
-void WriteImportedGuideKeys(CDaoDatabase& database, const std::vector<ImportedStation>& stations,
-                            const QStringList& guideAddresses) {
-    const bool anyChannel = std::any_of(stations.begin(), stations.end(), [](const auto& station) {
-        return !station.guideChannelId.isEmpty();
-    });
-    if (!anyChannel && guideAddresses.isEmpty()) return;  // an older catalogue stays as it was
+void WriteImportedGuideKeys(CDaoDatabase& database, const CPlaylistImporter& importer) {
+    std::vector<std::pair<QString, QString>> channels;  // station code, tvg-id
+    for (const ImportedStation& station : importer.Stations()) {
+        if (!station.guideChannelId.isEmpty())
+            channels.emplace_back(station.stationSN, station.guideChannelId);
+    }
+    for (const auto& known : importer.KnownGuideChannels())
+        channels.emplace_back(known.stationSN, known.guideChannelId);
+    if (channels.empty() && importer.GuideAddresses().isEmpty()) return;  // an older file stays
     EnsureGuideTables(database);
     CGuideStatement station(database,
-                            "INSERT INTO StationGuide (StationSN, GuideChannelID) VALUES (?1, ?2)");
-    for (const ImportedStation& imported : stations) {
-        if (imported.guideChannelId.isEmpty()) continue;
+                            "INSERT INTO StationGuide (StationSN, GuideChannelID) SELECT ?1, ?2 "
+                            "WHERE NOT EXISTS (SELECT 1 FROM StationGuide WHERE StationSN = ?1)");
+    for (const auto& [code, channel] : channels) {
         station.Reset();
-        station.Bind(1, imported.stationSN);
-        station.Bind(2, imported.guideChannelId);
+        station.Bind(1, code);
+        station.Bind(2, channel);
         station.Step();
     }
     CGuideStatement source(database,
                            "INSERT INTO GuideSource (Address) SELECT ?1 WHERE NOT EXISTS "
                            "(SELECT 1 FROM GuideSource WHERE Address = ?1)");
-    for (const QString& address : guideAddresses) {
+    for (const QString& address : importer.GuideAddresses()) {
         source.Reset();
         source.Bind(1, address);
         source.Step();

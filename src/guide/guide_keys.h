@@ -2,16 +2,15 @@
 
 #include <QStringList>
 
-#include <vector>
-
 class CDaoDatabase;
-struct ImportedStation;
+class CPlaylistImporter;
 
-// What a playlist import keeps for the programme guide: each new station's tvg-id
-// (StationGuide) and the guide addresses of the playlists' headers (GuideSource, each once).
-// Runs inside the import's transaction; throws CDaoException.
-void WriteImportedGuideKeys(CDaoDatabase& database, const std::vector<ImportedStation>& stations,
-                            const QStringList& guideAddresses);
+// What a playlist import keeps for the programme guide: each new station's tvg-id, and that of
+// an entry whose address an older station has when the station has no guide channel yet
+// (StationGuide); the guide addresses of the playlists' headers (GuideSource, each once). Runs
+// inside the import's transaction; makes no table when there is nothing to keep. Throws
+// CDaoException.
+void WriteImportedGuideKeys(CDaoDatabase& database, const CPlaylistImporter& importer);
 
 // The catalogue's guide addresses in the order they were imported; none without the table.
 QStringList GuideSourceAddresses(CDaoDatabase& database);

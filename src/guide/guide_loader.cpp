@@ -1,10 +1,12 @@
 #include "guide/guide_loader.h"
 
+#include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "catalogue/dao_database.h"
@@ -33,14 +35,18 @@ QString Shown(QByteArrayView utf8) {
 
 // The keys by which stations find their guide channel.
 struct StationKeys {
-    QSet<QString> tvgIds;  // folded
-    QSet<QString> names;   // folded
+    QSet<QString> tvgIds;               // folded
+    QHash<QString, QStringList> names;  // folded -> the names as the stations spell them
 };
 
 StationKeys ReadStationKeys(CDaoDatabase& db) {
     StationKeys keys;
     CGuideStatement names(db, "SELECT StationName FROM Station");
-    while (names.Step()) keys.names.insert(names.Text(0).toCaseFolded());
+    while (names.Step()) {
+        const QString name = names.Text(0);
+        QStringList& spellings = keys.names[name.toCaseFolded()];
+        if (!spellings.contains(name)) spellings << name;
+    }
     if (HasGuideTables(db)) {
         CGuideStatement ids(db, "SELECT GuideChannelID FROM StationGuide");
         while (ids.Step()) keys.tvgIds.insert(ids.Text(0).toCaseFolded());
@@ -92,11 +98,21 @@ public:
         m_declared.remove(key);
         m_kept.insert(key);
         ++m_result.counts.channels;
+        // Each display name, and the station's spelling of it where that differs: the engine
+        // compares text without regard to case for ASCII letters only, so "MÜNCHEN TV" would
+        // not find the station "München TV".
+        QStringList written;
         for (const QByteArray& name : channel.displayNames) {
-            m_insertChannel.Reset();
-            m_insertChannel.Bind(1, QByteArrayView(channel.id));
-            m_insertChannel.Bind(2, QByteArrayView(name));
-            m_insertChannel.Step();
+            QStringList spellings = m_keys.names.value(Folded(name));
+            spellings.prepend(QString::fromUtf8(name));
+            for (const QString& spelling : spellings) {
+                if (written.contains(spelling)) continue;
+                written << spelling;
+                m_insertChannel.Reset();
+                m_insertChannel.Bind(1, QByteArrayView(channel.id));
+                m_insertChannel.Bind(2, spelling);
+                m_insertChannel.Step();
+            }
         }
     }
 
@@ -254,14 +270,36 @@ QString Summary(const GuideLoadCounts& counts, int sources) {
     return text;
 }
 
+// Reads one file into the writer; a guide with too many channels fails like a malformed one.
+XmltvReadResult ReadInto(CGuideFile& file, CGuideWriter& writer) {
+    try {
+        return ReadXmltv(file, writer);
+    } catch (const TooManyChannels& tooMany) {
+        XmltvReadResult result;
+        result.errorLine = tooMany.line;
+        result.error =
+            QStringLiteral("more than %1 channels: not a programme guide").arg(kMaxChannels);
+        return result;
+    }
+}
+
+constexpr char kGuideKept[] = " The guide is as it was.";
+
 GuideLoadResult Ended(GuideLoadResult::Outcome outcome, const QString& message) {
     GuideLoadResult result;
     result.outcome = outcome;
-    result.message = message;
+    result.message = message + QLatin1String(kGuideKept);
     return result;
 }
 
 }  // namespace
+
+// The sources, each downloaded or opened, in their order.
+struct GuideSourceFiles {
+    std::unique_ptr<QTemporaryDir> downloads;
+    std::vector<std::unique_ptr<CGuideFile>> files;
+    qint64 totalBytes = 0;
+};
 
 void CGuideLoader::SetDownloadLimits(int timeoutMs, qint64 maxBytes) {
     m_downloadTimeoutMs = timeoutMs;
@@ -269,95 +307,92 @@ void CGuideLoader::SetDownloadLimits(int timeoutMs, qint64 maxBytes) {
 }
 
 GuideLoadResult CGuideLoader::Load(const QStringList& sources) {
-    using Outcome = GuideLoadResult::Outcome;
-    const QString kept = QStringLiteral(" The guide is as it was.");
     const qint64 now =
         m_now.isValid() ? m_now.toSecsSinceEpoch() : QDateTime::currentSecsSinceEpoch();
-    const qint64 cutoff = now - kDaySeconds;
-
-    // Every source is at hand, downloaded or opened, before anything is changed.
-    std::unique_ptr<QTemporaryDir> downloads;
-    std::vector<std::unique_ptr<CGuideFile>> files;
-    qint64 total = 0;
+    // Every source is at hand before anything is changed.
+    GuideSourceFiles files;
     for (const QString& source : sources) {
-        QString path = source;
-        if (IsGuideUrl(source)) {
-            if (!downloads) downloads = std::make_unique<QTemporaryDir>();
-            path = downloads->filePath(QStringLiteral("guide-%1").arg(files.size()));
-            CGuideDownload download(m_downloadTimeoutMs, m_maxDownloadBytes);
-            download.SetCancelFlag(m_cancel);
-            if (m_progress) {
-                download.SetProgress([&](qint64 received, qint64 size) {
-                    m_progress(QStringLiteral("Downloading %1").arg(source), received, size);
-                });
-            }
-            if (!download.Fetch(QUrl(source), path)) {
-                return Ended(download.Cancelled() ? Outcome::Cancelled : Outcome::Failed,
-                             QStringLiteral("%1: %2.").arg(source, download.ErrorText()) + kept);
-            }
-        } else if (source.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
-            path = QUrl(source).toLocalFile();
-        } else if (source.contains(QLatin1String("://"))) {
-            return Ended(
-                Outcome::Failed,
-                QStringLiteral("%1: only files and http or https addresses are read.").arg(source) +
-                    kept);
-        }
-        auto file = std::make_unique<CGuideFile>();
-        if (!file->Open(path)) {
-            return Ended(Outcome::Failed,
-                         QStringLiteral("%1: %2.").arg(source, file->ErrorText()) + kept);
-        }
-        total += file->Size();
-        files.push_back(std::move(file));
+        if (std::optional<GuideLoadResult> failed = OpenSource(source, files)) return *failed;
     }
-
-    GuideLoadResult result;
     try {
-        const StationKeys keys = ReadStationKeys(m_db);
-        const CLoadCacheSize cacheSize(m_db);
-        m_db.BeginTrans();
-        try {
-            EnsureGuideTables(m_db);
-            ExecuteGuideSql(m_db, "DELETE FROM Programme");
-            ExecuteGuideSql(m_db, "DELETE FROM GuideChannel");
-            CGuideWriter writer(m_db, keys, cutoff, result);
-            qint64 done = 0;
-            for (size_t i = 0; i < files.size(); ++i) {
-                const QString& name = sources[qsizetype(i)];
-                writer.BeginFile(name, files[i].get(), done, total, &m_progress, m_cancel);
-                XmltvReadResult read;
-                try {
-                    read = ReadXmltv(*files[i], writer);
-                } catch (const TooManyChannels& tooMany) {
-                    read.errorLine = tooMany.line;
-                    read.error = QStringLiteral("more than %1 channels: not a programme guide")
-                                     .arg(kMaxChannels);
-                }
-                if (!read.Ok()) {
-                    m_db.Rollback();
-                    if (read.cancelled)
-                        return Ended(Outcome::Cancelled, QStringLiteral("Cancelled.") + kept);
-                    return Ended(Outcome::Failed, QStringLiteral("%1: line %2: %3.")
-                                                          .arg(name)
-                                                          .arg(read.errorLine)
-                                                          .arg(read.error) +
-                                                      kept);
-                }
-                done += files[i]->Size();
-            }
-            FinishProgrammes(m_db, cutoff, result.counts);
-            m_db.CommitTrans();
-        } catch (const CDaoException&) {
-            m_db.Rollback();
-            throw;
-        }
+        return Replace(sources, files, now - kDaySeconds);
     } catch (const CDaoException& error) {
         return Ended(
-            Outcome::Failed,
-            QStringLiteral("The guide could not be written: %1.").arg(error.Description()) + kept);
+            GuideLoadResult::Outcome::Failed,
+            QStringLiteral("The guide could not be written: %1.").arg(error.Description()));
     }
-    result.outcome = Outcome::Loaded;
+}
+
+std::optional<GuideLoadResult> CGuideLoader::OpenSource(const QString& source,
+                                                        GuideSourceFiles& files) {
+    using Outcome = GuideLoadResult::Outcome;
+    QString path = source;
+    if (IsGuideUrl(source)) {
+        if (!files.downloads) files.downloads = std::make_unique<QTemporaryDir>();
+        path = files.downloads->filePath(QStringLiteral("guide-%1").arg(files.files.size()));
+        CGuideDownload download(m_downloadTimeoutMs, m_maxDownloadBytes);
+        download.SetCancelFlag(m_cancel);
+        if (m_progress) {
+            download.SetProgress([&](qint64 received, qint64 size) {
+                m_progress(QStringLiteral("Downloading %1").arg(source), received, size);
+            });
+        }
+        if (!download.Fetch(QUrl(source), path)) {
+            return Ended(download.Cancelled() ? Outcome::Cancelled : Outcome::Failed,
+                         QStringLiteral("%1: %2.").arg(source, download.ErrorText()));
+        }
+    } else if (source.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        path = QUrl(source).toLocalFile();
+    } else if (source.contains(QLatin1String("://"))) {
+        return Ended(
+            Outcome::Failed,
+            QStringLiteral("%1: only files and http or https addresses are read.").arg(source));
+    }
+    auto file = std::make_unique<CGuideFile>();
+    if (!file->Open(path))
+        return Ended(Outcome::Failed, QStringLiteral("%1: %2.").arg(source, file->ErrorText()));
+    files.totalBytes += file->Size();
+    files.files.push_back(std::move(file));
+    return std::nullopt;
+}
+
+GuideLoadResult CGuideLoader::Replace(const QStringList& sources, GuideSourceFiles& files,
+                                      qint64 cutoff) {
+    GuideLoadResult result;
+    const StationKeys keys = ReadStationKeys(m_db);
+    const CLoadCacheSize cacheSize(m_db);
+    m_db.BeginTrans();
+    try {
+        EnsureGuideTables(m_db);
+        ExecuteGuideSql(m_db, "DELETE FROM Programme");
+        ExecuteGuideSql(m_db, "DELETE FROM GuideChannel");
+        CGuideWriter writer(m_db, keys, cutoff, result);
+        qint64 done = 0;
+        for (size_t i = 0; i < files.files.size(); ++i) {
+            const QString& name = sources[qsizetype(i)];
+            CGuideFile& file = *files.files[i];
+            writer.BeginFile(name, &file, done, files.totalBytes, &m_progress, m_cancel);
+            const XmltvReadResult read = ReadInto(file, writer);
+            if (read.cancelled) {
+                m_db.Rollback();
+                return Ended(GuideLoadResult::Outcome::Cancelled, QStringLiteral("Cancelled."));
+            }
+            if (!read.Ok()) {
+                m_db.Rollback();
+                return Ended(GuideLoadResult::Outcome::Failed, QStringLiteral("%1: line %2: %3.")
+                                                                   .arg(name)
+                                                                   .arg(read.errorLine)
+                                                                   .arg(read.error));
+            }
+            done += file.Size();
+        }
+        FinishProgrammes(m_db, cutoff, result.counts);
+        m_db.CommitTrans();
+    } catch (const CDaoException&) {
+        m_db.Rollback();
+        throw;
+    }
+    result.outcome = GuideLoadResult::Outcome::Loaded;
     result.message = Summary(result.counts, int(sources.size()));
     return result;
 }

@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 class CDaoDatabase;
+struct GuideSourceFiles;
 
 // What a load kept and what it passed over.
 struct GuideLoadCounts {
@@ -59,6 +61,11 @@ public:
     GuideLoadResult Load(const QStringList& sources);
 
 private:
+    // Fetches or opens one source into `files`; the result when that fails.
+    std::optional<GuideLoadResult> OpenSource(const QString& source, GuideSourceFiles& files);
+    // Replaces the guide with what the files hold; throws CDaoException.
+    GuideLoadResult Replace(const QStringList& sources, GuideSourceFiles& files, qint64 cutoff);
+
     CDaoDatabase& m_db;
     Progress m_progress;
     const std::atomic<bool>* m_cancel = nullptr;

@@ -238,8 +238,9 @@ private:
 
     // --- text -----------------------------------------------------------------------------
     void ReadPrologue() {
-        Need(4);
+        Need(3);
         if (m_end - m_pos >= 3 && std::memcmp(At(m_pos), "\xEF\xBB\xBF", 3) == 0) m_pos += 3;
+        Need(2);
         if (m_end - m_pos >= 2 && (std::memcmp(At(m_pos), "\xFF\xFE", 2) == 0 ||
                                    std::memcmp(At(m_pos), "\xFE\xFF", 2) == 0)) {
             Fail(m_pos, QStringLiteral("the guide is UTF-16 text; only UTF-8 and ISO-8859-1 "

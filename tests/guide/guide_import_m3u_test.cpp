@@ -58,6 +58,37 @@ TEST(GuideImportM3u, KeepsEachNewStationsTvgIdAndTheHeadersGuideAddresses) {
     EXPECT_EQ(pairs, QStringList({"Arte=Arte.fr", "Das Erste=Erste.de"}));
 }
 
+// A catalogue that has the stations from before gets their tvg-ids when the playlist comes
+// again; a station that already has one keeps it.
+TEST(GuideImportM3u, ImportingAgainGivesKnownStationsTheirTvgId) {
+    CTempCatalogue catalogue;
+    catalogue.Insert("Station", {{{"StationSN", "OLD1"},
+                                  {"StationName", "Old One"},
+                                  {"StreamURL", "http://tv.example/one.m3u8"}},
+                                 {{"StationSN", "OLD2"},
+                                  {"StationName", "Old Two"},
+                                  {"StreamURL", "http://tv.example/two.m3u8"}}});
+    const QString first = WriteFile(QDir(catalogue.Dir()).filePath("first.m3u"),
+                                    "#EXTINF:-1 tvg-id=\"two.tv\",Old Two\n"
+                                    "http://tv.example/two.m3u8\n");
+    const QString again = WriteFile(QDir(catalogue.Dir()).filePath("again.m3u"),
+                                    "#EXTINF:-1 tvg-id=\"one.tv\",Old One\n"
+                                    "http://tv.example/one.m3u8\n"
+                                    "#EXTINF:-1 tvg-id=\"other.tv\",Old Two\n"
+                                    "http://tv.example/two.m3u8\n");
+    QString err;
+    ASSERT_EQ(RunTool({"import-m3u", catalogue.Path(), first}, &err), 0) << err.toStdString();
+    ASSERT_EQ(RunTool({"import-m3u", catalogue.Path(), again}, &err), 0) << err.toStdString();
+
+    CDaoDatabase db;
+    db.Open(catalogue.Path(), false, true, CatalogueConnectText(CataloguePassword()));
+    CGuideStatement rows(db, "SELECT StationSN, GuideChannelID FROM StationGuide ORDER BY 1");
+    QStringList pairs;
+    while (rows.Step()) pairs << rows.Text(0) + "=" + rows.Text(1);
+    EXPECT_EQ(pairs, QStringList({"OLD1=one.tv", "OLD2=two.tv"}));
+    EXPECT_EQ(catalogue.Count("Station"), 2);
+}
+
 TEST(GuideImportM3u, PlaylistWithoutGuideKeysLeavesAnOlderCatalogueWithoutGuideTables) {
     CTempCatalogue catalogue;
     const QString playlist = WriteFile(QDir(catalogue.Dir()).filePath("plain.m3u"),

@@ -7,8 +7,6 @@
 
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/dao_database.h"
-#include "catalogue/playlist_importer.h"
-#include "guide/guide_keys.h"
 #include "guide/guide_loader.h"
 #include "guide/guide_lookup.h"
 #include "guide/guide_schema.h"
@@ -25,17 +23,15 @@ class GuideLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_catalogue.Insert("Station", {{{"StationSN", "S1"}, {"StationName", "Alpha TV"}},
-                                       {{"StationSN", "S2"}, {"StationName", "Beta Radio"}}});
+                                       {{"StationSN", "S2"}, {"StationName", "Beta Radio"}},
+                                       {{"StationSN", "S3"}, {"StationName", "München TV"}}});
         m_db.Open(m_catalogue.Path(), false, false, CatalogueConnectText(CataloguePassword()));
     }
 
+    // Gives S1 the tvg-id "alpha.tv", as an import of its playlist would.
     void TagAlpha() {
-        ImportedStation alpha;
-        alpha.stationSN = "S1";
-        alpha.guideChannelId = "alpha.tv";
-        m_db.BeginTrans();
-        WriteImportedGuideKeys(m_db, {alpha}, {});
-        m_db.CommitTrans();
+        EnsureGuideTables(m_db);
+        m_catalogue.Execute("INSERT INTO StationGuide VALUES ('S1', 'alpha.tv')");
     }
 
     QString File(const char* name, const QByteArray& bytes, bool gzip = false) {
@@ -104,18 +100,21 @@ TEST_F(GuideLoadTest, StationsWithoutTvgIdMatchADisplayNameWithoutRegardToCase) 
     const QString guide =
         File("names.xml",
              GuideXml(ChannelXml("beta.fm", "BETA RADIO") + ChannelXml("other", "Other") +
+                      ChannelXml("muenchen.de", "MÜNCHEN TV") +
+                      ProgrammeXml("muenchen.de", "20261213110000", "20261213130000", "Bayern") +
                       ProgrammeXml("beta.fm", "20261213110000", "20261213130000", "Beta Show") +
                       ProgrammeXml("other", "20261213110000", "20261213130000", "Unused") +
                       ProgrammeXml("ghost", "20261213110000", "20261213130000", "Ghost")));
     const GuideLoadResult result = Load({guide});
     ASSERT_TRUE(result.Ok()) << result.message.toStdString();
     EXPECT_EQ(NowTitle("S2", "2026-12-13T12:00:00"), "Beta Show");
+    EXPECT_EQ(NowTitle("S3", "2026-12-13T12:00:00"), "Bayern");
     EXPECT_EQ(NowTitle("S1", "2026-12-13T12:00:00"), "(none)");
-    EXPECT_EQ(result.counts.channels, 1);
+    EXPECT_EQ(result.counts.channels, 2);
     EXPECT_EQ(result.counts.unusedChannel, 1);
     EXPECT_EQ(result.counts.unknownChannel, 1);
     EXPECT_EQ(result.warnings,
-              QStringList({guide + ": line 7: a programme of the unknown channel \"ghost\""}));
+              QStringList({guide + ": line 9: a programme of the unknown channel \"ghost\""}));
 }
 
 TEST_F(GuideLoadTest, UnreadableTimesAndLongEndedProgrammesArePassedOver) {
@@ -230,10 +229,10 @@ TEST_F(GuideLoadTest, DownloadsStopAtTheSizeBoundOrWhenCancelled) {
     cancelled.SetProgress([&](const QString& what, qint64 done, qint64) {
         EXPECT_EQ(what, "Downloading " + url);
         received = done;
-        if (done > 1000000) cancel = true;
+        if (done > 2000000) cancel = true;
     });
     EXPECT_EQ(cancelled.Load({url}).outcome, GuideLoadResult::Outcome::Cancelled);
-    EXPECT_GT(received, 1000000);
+    EXPECT_GT(received, 2000000);
 
     EXPECT_EQ(FileBytes(m_catalogue.Path()), before);
 }

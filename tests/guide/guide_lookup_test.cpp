@@ -96,4 +96,18 @@ TEST_F(GuideLookupTest, ProgrammesOverlappingTheSpanInStartOrder) {
               1u);
 }
 
+// The details show the guide's times in local time (here Central European Time, UTC+1).
+TEST(GuideLine, ShowsTheProgrammeInLocalTime) {
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    const GuideProgramme programme{Utc("2026-12-13T19:00:00"), Utc("2026-12-13T19:45:00"),
+                                   "Tagesschau", ""};
+    const QString line = GuideLine("Now", programme);
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    EXPECT_EQ(line, QString::fromUtf8("Now: 20:00\u201320:45 Tagesschau"));
+}
+
 }  // namespace

@@ -122,16 +122,19 @@ TEST(XmltvReader, MalformedDocumentsFailNamingTheLine) {
         {"<tv><!-- never closed\n\n", 3, "ends inside a comment"},
         {"", 1, "no <tv> element"},
         {"\xFF\xFE<\0t\0v\0>\0", 1, "UTF-16"},
+        {"\xEF\xBB\xBF\xFE\xFF<tv/>", 1, "UTF-16"},
         {"<?xml version='1.0' encoding='Shift_JIS'?><tv/>", 1, "the encoding shift_jis"},
     };
     for (const Case& c : cases) {
-        Collected sink;
         const bool utf16 = c.document[0] == '\xFF';
         const QByteArray document(c.document, utf16 ? 10 : qsizetype(std::strlen(c.document)));
-        const XmltvReadResult result = Read(document, sink);
-        EXPECT_EQ(result.errorLine, c.line) << c.document;
-        EXPECT_TRUE(result.error.contains(QLatin1String(c.message)))
-            << c.document << " -> " << result.error.toStdString();
+        for (qint64 piece : {qint64(1), qint64(1 << 20)}) {
+            Collected sink;
+            const XmltvReadResult result = Read(document, sink, piece);
+            EXPECT_EQ(result.errorLine, c.line) << c.document << " in pieces of " << piece;
+            EXPECT_TRUE(result.error.contains(QLatin1String(c.message)))
+                << c.document << " in pieces of " << piece << " -> " << result.error.toStdString();
+        }
     }
 }
 

@@ -63,9 +63,8 @@ int ImportPlaylists(const QString& path, PlaylistFormat format, const QStringLis
         if (dryRun)
             PrintPlan(importer, out);
         else
-            importer.Apply([&](CDaoDatabase& database) {
-                WriteImportedGuideKeys(database, importer.Stations(), importer.GuideAddresses());
-            });
+            importer.Apply(
+                [&](CDaoDatabase& database) { WriteImportedGuideKeys(database, importer); });
         PrintCounts(importer.Counts(), dryRun, out);
         out.flush();
         db.Close();
