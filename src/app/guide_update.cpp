@@ -23,7 +23,7 @@ const QString kOpenFilter =
     QStringLiteral("XMLTV programme guides (*.xml *.xml.gz *.gz);;All Files (*)");
 const QString kProgressText = QStringLiteral("Loading the programme guide...");
 const QString kCancelText = QStringLiteral("Cancel");
-const QString kCancelledText = QStringLiteral("The programme guide was not changed.");
+const QString kUnchangedText = QStringLiteral(" The guide is as it was.");
 constexpr int kProgressSteps = 1000;
 
 }  // namespace
@@ -36,19 +36,13 @@ void CGuideUpdate::Run(QWidget* window) {
     const QStringList sources = ChooseSources(window);
     if (sources.isEmpty()) return;
     const GuideLoadResult result = Load(window, sources);
-    switch (result.outcome) {
-        case GuideLoadResult::Outcome::Loaded:
-            if (m_loaded) m_loaded();
-            m_prompt.Tell(window, result.message, PromptIcon::Information);
-            break;
-        case GuideLoadResult::Outcome::Cancelled:
-            m_prompt.Tell(window, kCancelledText);
-            break;
-        case GuideLoadResult::Outcome::Failed:
-            m_prompt.Tell(window, result.message + QLatin1Char('\n') + kCancelledText,
-                          PromptIcon::Warning);
-            break;
-    }
+    if (result.Ok() && m_loaded) m_loaded();
+    // The loader's message says what was loaded, or why nothing changed.
+    const PromptIcon icon = result.Ok() ? PromptIcon::Information
+                            : result.outcome == GuideLoadResult::Outcome::Failed
+                                ? PromptIcon::Warning
+                                : PromptIcon::None;
+    m_prompt.Tell(window, result.message, icon);
 }
 
 QStringList CGuideUpdate::ChooseSources(QWidget* window) {
@@ -93,7 +87,7 @@ GuideLoadResult CGuideUpdate::Load(QWidget* window, const QStringList& sources) 
             result = loader.Load(sources);
         } catch (const CDaoException& error) {
             result.outcome = GuideLoadResult::Outcome::Failed;
-            result.message = path + QLatin1String(": ") + error.Description();
+            result.message = path + QLatin1String(": ") + error.Description() + kUnchangedText;
         }
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });

@@ -147,7 +147,7 @@ TEST_F(MainMenuTest, UpdateProgrammeGuideLoadsTheGuideThePlaylistNamedAndKeepsIt
     ASSERT_EQ(prompt.Texts().size(), 1);
     EXPECT_TRUE(prompt.Texts().first().contains(guide.fileName()))
         << prompt.Texts().first().toStdString();
-    EXPECT_TRUE(prompt.Texts().first().endsWith("The programme guide was not changed."));
+    EXPECT_TRUE(prompt.Texts().first().endsWith("The guide is as it was."));
     EXPECT_EQ(catalogue.Count("Programme"), 1);
 }
 
