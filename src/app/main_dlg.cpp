@@ -335,6 +335,8 @@ void CMainDlg::CheckForUpdate() {
 
 void CMainDlg::SetStatusText(const QString& text) {
     m_pTitle->UseText(text);
+    // The label is narrow: a long line (a song or programme after a recording) reads whole here.
+    m_pTitle->setToolTip(text.trimmed());
 }
 
 bool CMainDlg::EnsureWMPRegistered() {

@@ -162,6 +162,7 @@ TEST_F(MainWindowDisplayTest, RecordFromTheFileMenuAndStopFromThePlayersMenu) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return title->text().startsWith(" Radio One, Playing, Recording 0:0"); }, 5000))
         << title->text().toStdString();
+    EXPECT_EQ(title->toolTip(), title->text().trimmed()) << "the whole line, however narrow";
 
     auto* windowFile = qobject_cast<QMenu*>(window.Menu()->WindowAction(kCmdRecord)->parent());
     EXPECT_TRUE(OpenedRecordItem(windowFile)->isChecked());
