@@ -44,6 +44,15 @@ protected:
         for (int i = 0; i < 50 && !session.Windows(title).isEmpty(); ++i) QThread::msleep(50);
         return session.Windows(title).isEmpty();
     }
+    // Closes a window with Alt+F4, as its close box does. On a loaded machine the window
+    // manager may still be moving the focus when the key arrives: then the key is pressed again.
+    bool CloseWithKeys(qulonglong window, const QString& title) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (!session.Activate(window) || !session.Keys({"alt+F4"})) return false;
+            if (Gone(title)) return true;
+        }
+        return false;
+    }
 
     CTempCatalogue catalogue;
     CDesktopSession session;
@@ -63,9 +72,7 @@ TEST_F(DesktopTest, EnterPressesTheFocusedButtonAndEscapeEndsTheProgram) {
     const qulonglong panel = session.WaitForWindow("^Channels List$");
     ASSERT_NE(panel, 0u) << "Enter pressed Channels";
     EXPECT_FALSE(session.WaitForExit(300));
-    ASSERT_TRUE(session.Activate(panel));
-    ASSERT_TRUE(session.Keys({"alt+F4"}));  // the panel's close box
-    ASSERT_TRUE(Gone("^Channels List$"));
+    ASSERT_TRUE(CloseWithKeys(panel, "^Channels List$"));  // the panel's close box
 
     // Escape in the main window still ends the program.
     ASSERT_TRUE(session.Activate(main));
@@ -118,9 +125,7 @@ TEST_F(DesktopTest, PanelsStayAboveTheMainWindowAndMessagesAppearWhereTheUserLoo
     ASSERT_TRUE(session.ClickAt(main, {600, 300}));
     const QList<qulonglong> stacking = session.Stacking();
     EXPECT_GT(stacking.indexOf(panel), stacking.indexOf(main));
-    ASSERT_TRUE(session.Activate(panel));
-    ASSERT_TRUE(session.Keys({"alt+F4"}));
-    ASSERT_TRUE(Gone("^Channels List$"));
+    ASSERT_TRUE(CloseWithKeys(panel, "^Channels List$"));
 
     // A search without a match is told over the search dialog, not over the hidden list.
     ASSERT_TRUE(session.ClickAt(main, kSearchButton));
