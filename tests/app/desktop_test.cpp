@@ -18,6 +18,8 @@ constexpr QPoint kSearchButton{50, 98};
 constexpr QPoint kChannelsButton{50, 227};
 // The search dialog's simple-search button.
 constexpr QPoint kSimpleSearchButton{260, 52};
+// The Channels List's "add favorites" button.
+constexpr QPoint kAddFavouritesButton{40, 430};
 
 QString WindowIdText(qulonglong window) {
     return QStringLiteral("window id # 0x") + QString::number(window, 16);
@@ -52,6 +54,14 @@ protected:
             if (Gone(title)) return true;
         }
         return false;
+    }
+    // Waits until the program has shown the message with this text (it writes every message
+    // it shows), then gives the box the time to take the focus.
+    bool Told(const QString& text) {
+        for (int i = 0; i < 150 && !session.ProgramOutput().contains(text); ++i)
+            QThread::msleep(100);
+        QThread::msleep(500);
+        return session.ProgramOutput().contains(text);
     }
 
     CTempCatalogue catalogue;
@@ -180,6 +190,39 @@ TEST_F(DesktopTest, AMaximisedWindowContinuesItsPictureAndItsControlBar) {
     const int barRow = shot.height() - 17;
     EXPECT_EQ(shot.pixelColor(shot.width() - 20, barRow), shot.pixelColor(105 + 299, barRow));
     EXPECT_NE(shot.pixelColor(shot.width() - 20, barRow), shot.pixelColor(50, barRow));
+}
+
+// A station deleted from its right-click menu leaves nothing selected, so "add favorites"
+// asks for a station instead of adding the row that moved up; the arrow keys and Enter then
+// play the row they select.
+TEST_F(DesktopTest, AfterDeletingAStationTheButtonsAskAndTheKeysPlayTheRowTheySelect) {
+    ASSERT_TRUE(session.ClickAt(main, kChannelsButton));
+    const qulonglong panel = session.WaitForWindow("^Channels List$");
+    ASSERT_NE(panel, 0u);
+    ASSERT_TRUE(session.Activate(panel));
+    const auto firstRow = [&](const QString& button) {
+        return session.Do(
+            {"mousemove", "--window", QString::number(panel), "60", "70", "click", button});
+    };
+    // Delete is the item above the last one (Guide); Enter confirms.
+    ASSERT_TRUE(firstRow("3"));
+    QThread::msleep(500);
+    ASSERT_TRUE(session.Keys({"Up", "Up", "Return"}));
+    ASSERT_TRUE(Told("Are you sure you want to delete station"))
+        << session.ProgramOutput().toStdString();
+    ASSERT_TRUE(session.Keys({"Return"}));
+    QThread::msleep(500);
+
+    ASSERT_TRUE(session.ClickAt(panel, kAddFavouritesButton));
+    ASSERT_TRUE(Told("Please select a station to add to My Favorite!"))
+        << session.ProgramOutput().toStdString();
+    ASSERT_TRUE(session.Keys({"Return"}));
+    QThread::msleep(300);
+    EXPECT_FALSE(session.ProgramOutput().contains("Succeed to add channel"));
+
+    ASSERT_TRUE(firstRow("1"));
+    ASSERT_TRUE(session.Keys({"Down", "Return"}));
+    EXPECT_TRUE(Gone("^Channels List$")) << "Enter did not play the selected station";
 }
 
 // No window manager moves a window back onto the screen here: where the program puts its
