@@ -54,9 +54,8 @@ CQuickBrowseDlg::CQuickBrowseDlg(CClientDBManager& catalogue, CUserPrompt& promp
       m_catalogue(catalogue),
       m_mainWindow(mainWindow),
       m_details(catalogue),
-      m_texts{QLatin1String(kQuickBrowseFirstLanguage), QLatin1String(kDetailCountry),
-              QLatin1String(kDetailCategory), QLatin1String(kQuickBrowseFirstType),
-              QLatin1String(kDetailDescription)},
+      // Nothing is selected yet: no station's texts.
+      m_texts(CStationDetails::EmptyTexts()),
       m_pModel(new CBrowseTreeModel(catalogue, this)),
       m_pGuide(new CGuideDetails(catalogue.Database(), this)) {
     setWindowTitle(QLatin1String(kQuickBrowseTitle));
@@ -72,6 +71,7 @@ void CQuickBrowseDlg::BuildControls() {
     PlainLabel(QLatin1String(kQuickBrowseInstruction), this)
         ->setGeometry(Place(units, kInstruction));
     m_pTree = new CBrowseTreeCtrl(*this, this);
+    m_pTree->setAccessibleName(QLatin1String(kQuickBrowseTreeName));
     m_pTree->setModel(m_pModel);
     m_pTree->setGeometry(Place(units, kTree));
     auto* group = new QGroupBox(QLatin1String(kQuickBrowseDetailGroup), this);

@@ -21,8 +21,11 @@ const QString* NameForId(const IdNameTable* table, qint32 id) {
     return nullptr;
 }
 
-void SetFromLookup(QString& text, const char* label, const IdNameTable* table, qint32 id) {
-    if (const QString* name = NameForId(table, id)) text = Filled(label, *name);
+// The label with the entry's name, or the label alone when no entry has that id: a station
+// without a country must not show the country of the station shown before it.
+QString FromLookup(const char* label, const IdNameTable* table, qint32 id) {
+    const QString* name = NameForId(table, id);
+    return name ? Filled(label, *name) : QLatin1String(label);
 }
 
 }  // namespace
@@ -48,12 +51,11 @@ bool CStationDetails::Fill(const QString& stationSN, StationDetailTexts& texts) 
     // show the fields of nothing.
     if (!station || station->IsEOF()) return false;
     try {
-        SetFromLookup(texts.language, kDetailLanguage, m_catalogue.GetLanguages(),
-                      station->m_nLanguageID);
-        SetFromLookup(texts.country, kDetailCountry, m_catalogue.GetCountries(),
-                      station->m_nCountryID);
-        SetFromLookup(texts.category, kDetailCategory, m_catalogue.GetGenres(),
-                      station->m_nGenreID);
+        texts.language =
+            FromLookup(kDetailLanguage, m_catalogue.GetLanguages(), station->m_nLanguageID);
+        texts.country =
+            FromLookup(kDetailCountry, m_catalogue.GetCountries(), station->m_nCountryID);
+        texts.category = FromLookup(kDetailCategory, m_catalogue.GetGenres(), station->m_nGenreID);
         texts.type = TypeText(station->m_strStationTypeSN);
         texts.description = Filled(kDetailDescription, station->m_strUserComments);
         station->Close();
@@ -65,7 +67,7 @@ bool CStationDetails::Fill(const QString& stationSN, StationDetailTexts& texts) 
 }
 
 bool CStationDetails::Clear(StationDetailTexts& texts) {
-    if (texts.language == QLatin1String(kDetailLanguage)) return false;
+    if (texts == EmptyTexts()) return false;
     texts = EmptyTexts();
     return true;
 }

@@ -27,9 +27,9 @@ public:
     // The type label for a StationTypeSN; codes are compared exactly, letter case included.
     static QString TypeText(const QString& stationTypeSN);
 
-    // Fills `texts` for the station and returns true, or returns false and changes nothing
-    // when no such station row exists. A language, country or genre id that matches no cached
-    // entry leaves that text as it was.
+    // Sets all five texts for the station and returns true, or returns false and changes
+    // nothing when no such station row exists. A language, country or genre id that matches no
+    // cached entry leaves that label empty.
     bool Fill(const QString& stationSN, StationDetailTexts& texts);
 
     // Resets the texts to their empty form unless they already are; true when it reset them.

@@ -31,7 +31,6 @@ inline constexpr char kColumnStationName[] = "Station Name";
 inline constexpr char kColumnBandwidth[] = "Bandwidth";
 inline constexpr char kColumnCountry[] = "Country";
 inline constexpr char kBandwidthUnit[] = "Kbps";
-inline constexpr char kTypeDetailStart[] = "Channel Type";
 inline constexpr char kButtonAddFavourite[] = "add favorites";
 inline constexpr char kButtonRemoveFavourite[] = "remove favorite";
 inline constexpr char kButtonRemoveHistory[] = "remove history";
@@ -82,3 +81,6 @@ inline constexpr int kListedBandwidth = 2;
 inline constexpr int kListedCountryID = 3;
 inline constexpr char kSqlLiveStation[] = "select * from station where StationSN='";
 inline constexpr char kSqlLiveStationEnd[] = "' and IsDeleted=FALSE";
+
+// What screen readers call the panel's station list.
+inline constexpr char kStationListName[] = "Stations";

@@ -66,8 +66,8 @@ TEST_F(QuickBrowseTest, OpensCentredOnTheMainWindowWithPlayDisabled) {
                      main.top() + main.height() / 2 - size.height() / 2));
     EXPECT_FALSE(dialog.PlayButton()->isEnabled());
     EXPECT_TRUE(dialog.PlayButton()->isDefault());
-    EXPECT_EQ(dialog.DetailTexts().language, "Language: English");
-    EXPECT_EQ(dialog.DetailTexts().type, "Channel Type");
+    // Nothing is selected: no station is described.
+    EXPECT_EQ(dialog.DetailTexts(), CStationDetails::EmptyTexts());
 }
 
 // The share of the pixels of a vertical run that are drawn in `colour`.

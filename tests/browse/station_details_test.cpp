@@ -36,14 +36,18 @@ TEST_F(StationDetailsTest, FillsTheFiveTextsFromTheCachedTables) {
     EXPECT_TRUE(m_prompt.Requests().empty());
 }
 
-// Ids without a lookup entry keep the previous station's text; a deleted station is still
-// described; empty comments keep the blank after the label.
-TEST_F(StationDetailsTest, UnknownIdsKeepThePreviousTexts) {
+// Every text is set for each station: an id without a lookup entry empties its label instead
+// of keeping the previous station's; a deleted station is still described; empty comments keep
+// the blank after the label.
+TEST_F(StationDetailsTest, EachStationSetsOrEmptiesEveryText) {
     StationDetailTexts texts = CStationDetails::EmptyTexts();
     ASSERT_TRUE(m_details.Fill(QStringLiteral("S1"), texts));
     ASSERT_TRUE(m_details.Fill(QStringLiteral("U1"), texts));
-    EXPECT_EQ(texts, (StationDetailTexts{"Language: French", "Country: Germany", "Category: News",
+    EXPECT_EQ(texts, (StationDetailTexts{"Language:", "Country: Germany", "Category:",
                                          "Type: Live TV", "Description: "}));
+    ASSERT_TRUE(m_details.Fill(QStringLiteral("S3"), texts));
+    EXPECT_EQ(texts, (StationDetailTexts{"Language: French", "Country: France", "Category: Music",
+                                         "Type: Live TV", "Description: Télévision éducative"}));
 }
 
 TEST_F(StationDetailsTest, AStationNotFoundChangesNothing) {
@@ -69,16 +73,17 @@ TEST(StationTypeTextTest, OnlyTheExactCodesHaveTheirOwnText) {
     }
 }
 
-TEST(StationDetailsClearTest, ClearsOnlyWhenTheLanguageTextIsFilled) {
+TEST(StationDetailsClearTest, ClearsWhateverTextIsFilled) {
     StationDetailTexts texts{"Language: French", "Country: France", "Category: News",
                              "Type: General", "Description: x"};
     EXPECT_TRUE(CStationDetails::Clear(texts));
     EXPECT_EQ(texts, CStationDetails::EmptyTexts());
-    // The language label decides: with it empty, nothing is reset.
+    EXPECT_FALSE(CStationDetails::Clear(texts));
+    // A station without a language still has its country cleared.
     StationDetailTexts partly = CStationDetails::EmptyTexts();
     partly.country = QStringLiteral("Country: France");
-    EXPECT_FALSE(CStationDetails::Clear(partly));
-    EXPECT_EQ(partly.country, QStringLiteral("Country: France"));
+    EXPECT_TRUE(CStationDetails::Clear(partly));
+    EXPECT_EQ(partly, CStationDetails::EmptyTexts());
 }
 
 }  // namespace
