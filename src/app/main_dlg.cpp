@@ -13,6 +13,7 @@
 #include "app/main_commands.h"
 #include "app/main_menu.h"
 #include "app/media_opener.h"
+#include "app/replace_question.h"
 #include "app/splash_dlg.h"
 #include "browse/quick_browse_dlg.h"
 #include "browse/search_channels_dlg.h"
@@ -25,6 +26,7 @@
 #include "platform/user_prompt.h"
 #include "platform/window_on_top.h"
 #include "playback/player_screen_dlg.h"
+#include "playback/station_recorder.h"
 #include "playback/transport_bar_dlg.h"
 #include "player/video_surface.h"
 #include "settings/app_settings.h"
@@ -143,6 +145,9 @@ void CMainDlg::BuildPanels() {
     m_pTransport->setGeometry(146, height() - 35, 300, 35);
     m_pTransport->show();
     connect(m_pTransport, &CTransportBarDlg::StatusText, this, &CMainDlg::SetStatusText);
+    m_pReplaceQuestion = std::make_unique<CReplaceQuestion>(*m_pSettings, m_prompt);
+    m_pTransport->Flow().SetReplaceQuestion(
+        [this](QWidget* owner) { return m_pReplaceQuestion->Ask(owner); });
     m_pPlayerScreen->move(105, 46);
     m_pPlayerScreen->show();
     m_pPlayerScreen->setAccessibleName(QString::fromLatin1(kPlayerScreenName));
@@ -198,6 +203,8 @@ void CMainDlg::SetUpTitleLabel() {
         .UseTextColour(QColor(0xEF, 0xEF, 0xEF));
     m_pTitle->setGeometry(179, 20, 240, 19);
     m_pTitle->UseText(kTitleText);
+    // The playback status: screen readers read out each change of it.
+    m_pTitle->SetAccessibleRole(QAccessible::StatusBar);
 }
 
 CSkinButton* CMainDlg::Button(int commandId) const {
@@ -278,7 +285,7 @@ void CMainDlg::OnCommand(int commandId) {
     switch (commandId) {
         case kCmdBrowse:
             m_pQuickBrowse->ShowQuickBrowse();
-            setEnabled(false);
+            DisableForPanel();
             break;
         case kCmdSearch:
             RunSearch();
@@ -312,14 +319,27 @@ void CMainDlg::RunSearch() {
         this);
     if (search.exec() != QDialog::Accepted) return;
     m_pChannels->setEnabled(true);
-    ShowChannels(kViewAllChannels);
+    ShowChannels(kViewSearchResult);
 }
 
 // The panel works like a modal dialog: this window stays disabled until it hides.
 void CMainDlg::ShowChannels(int view) {
     KeepAbove(*m_pChannels);
     m_pChannels->ShowView(view);
+    DisableForPanel();
+}
+
+void CMainDlg::DisableForPanel() {
+    m_pFocusBeforePanel = focusWidget();
     setEnabled(false);
+}
+
+// The next Enter presses the button that opened the panel again, not the first one.
+void CMainDlg::changeEvent(QEvent* event) {
+    CBkDialogST::changeEvent(event);
+    if (event->type() != QEvent::EnabledChange || !isEnabled() || !m_pFocusBeforePanel) return;
+    m_pFocusBeforePanel->setFocus(Qt::ActiveWindowFocusReason);
+    m_pFocusBeforePanel.clear();
 }
 
 // The window manager keeps the panel above this window (a click here does not bury it behind
@@ -369,12 +389,25 @@ void CMainDlg::LayoutPanels() {
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {
+    const bool plain = event->modifiers() == Qt::NoModifier;
+    if (event->key() == Qt::Key_F11 && plain) {
+        m_pPlayerScreen->ShowFullScreen();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && event->modifiers() == Qt::NoModifier) {
+    const bool escape = event->key() == Qt::Key_Escape;
+    if ((enter || escape) && plain && !MayEndWithKey()) return;
+    if (enter && plain) {
         accept();
         return;
     }
     CBkDialogST::keyPressEvent(event);
+}
+
+// A key pressed by chance must not end a recording without a word.
+bool CMainDlg::MayEndWithKey() {
+    if (!m_pTransport->Recorder().IsRecording()) return true;
+    return m_prompt.AskYesNo(this, QString::fromLatin1(kMsgQuitWhileRecording));
 }
 
 void CMainDlg::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -22,6 +23,7 @@ class CMediaOpener;
 class CPlayerRepair;
 class CPlayerScreenDlg;
 class CQuickBrowseDlg;
+class CReplaceQuestion;
 class CSkinButton;
 class CSplashDlg;
 class CTextLabel;
@@ -83,7 +85,10 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    // Enter ends the window's loop at once, as Escape does.
+    // Enabled again after a panel, the window gives the focus back to where it was.
+    void changeEvent(QEvent* event) override;
+    // Enter ends the window's loop at once, as Escape does (after asking while a recording
+    // runs); F11 shows the picture full screen.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -98,6 +103,9 @@ private:
     void RunSearch();
     void ShowChannels(int view);
     void KeepAbove(QWidget& panel);
+    // Disabled while a panel stands in for a modal dialog; the focus is kept for its return.
+    void DisableForPanel();
+    bool MayEndWithKey();
     void LayoutPanels();
     void PlaceSplash();
     void RunLaunchRequest();
@@ -116,6 +124,7 @@ private:
     std::unique_ptr<CLiveUpdate> m_pUpdate;
     std::unique_ptr<CGuideUpdate> m_pGuideUpdate;
     std::unique_ptr<CMainCommands> m_pCommands;
+    std::unique_ptr<CReplaceQuestion> m_pReplaceQuestion;
 
     std::vector<CSkinButton*> m_buttons;
     CTextLabel* m_pTitle = nullptr;
@@ -123,6 +132,7 @@ private:
     CTransportBarDlg* m_pTransport = nullptr;
     CPlayerScreenDlg* m_pPlayerScreen = nullptr;
     CMainMenu* m_pMenu = nullptr;
+    QPointer<QWidget> m_pFocusBeforePanel;
 
     QTimer m_startupTimer;
     bool m_bSplashClosed = false;

@@ -52,11 +52,10 @@ constexpr QRect kDetailPlaces[] = {{18, 12, 170, 15},
                                    {18, 42, 355, 55}};
 constexpr QRect kGuidePlace{18, 97, 355, kGuideRoom};
 
-// The texts the labels start with, and the texts closing the panel leaves in them.
-const char* const kDetailStartTexts[] = {kDetailLanguage, kDetailCountry, kDetailCategory,
-                                         kTypeDetailStart, kDetailDescription};
-const char* const kDetailClosedTexts[] = {kDetailLanguage, kDetailCountry, kDetailCategory,
-                                          kDetailType, kDetailDescription};
+// The detail labels' empty texts: they start so, and closing the panel leaves them so (each
+// with a blank after it).
+const char* const kDetailEmptyTexts[] = {kDetailLanguage, kDetailCountry, kDetailCategory,
+                                         kDetailType, kDetailDescription};
 
 // Where a window of frame size `frame` wanted at `at` goes so that it lies within `area`; when
 // it is larger, its top left (and so its title bar) stays within.
@@ -101,6 +100,7 @@ void CChannelsListDlg::CreateControls() {
 
     m_pList = new CChannelsListCtrl(*this, this);
     m_pList->move(kListPlace);
+    m_pList->setAccessibleName(QString::fromLatin1(kStationListName));
     m_pList->SetExtendedStyle(kListExGridLines | kListExFullRowSelect | kListExUnderlineHot);
     m_pList->SetExtendedStyle(m_pList->GetExtendedStyle() | kListExHeaderDragDrop);
     m_pList->InsertColumn(kColStationSN, kColumnSN, Qt::AlignLeft, 0);
@@ -139,7 +139,7 @@ void CChannelsListDlg::CreateDetailLabels() {
             .UseFace(QStringLiteral("Tahoma"))
             .UsePointSize(8)
             .UseTextColour(kLabelColour);
-        label->UseText(kDetailStartTexts[i]);
+        label->UseText(kDetailEmptyTexts[i]);
         m_details[i] = label;
     }
     m_pGuideLabel = new CTextLabel(this);
@@ -189,15 +189,17 @@ void CChannelsListDlg::ShowView(int view) {
         ApplyView();
     } else if (view == kViewAllChannels) {
         CompleteListFill();
-        if (m_nListKind == ListKind::Favourites || m_nListKind == ListKind::History) {
-            m_nRequestedView = view;
-            ApplyView();
-        } else {
-            // All channels or a search result just built stay; the buttons are those of
-            // the list shown.
+        m_nRequestedView = view;
+        // The whole list stays as it is (it is long to read again); any other is replaced.
+        if (m_nListKind == ListKind::AllChannels) {
             m_nCurrentView = view;
             ShowButtons(view);
+        } else {
+            ApplyView();
         }
+    } else if (view == kViewSearchResult) {
+        m_nCurrentView = view;
+        ShowButtons(view);
     }
     CentreOverMainWindow();
     show();
@@ -207,6 +209,8 @@ void CChannelsListDlg::ShowView(int view) {
     }
     raise();
     activateWindow();
+    // The keys go to the list: arrows choose a station, Enter plays it.
+    m_pList->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void CChannelsListDlg::ResetToAllChannels(ListFill fill) {
@@ -306,7 +310,7 @@ void CChannelsListDlg::HidePanel() {
 
 void CChannelsListDlg::ResetDetails() {
     for (size_t i = 0; i < m_details.size(); ++i) {
-        m_details[i]->UseText(kDetailClosedTexts[i] + QStringLiteral(" "));
+        m_details[i]->UseText(kDetailEmptyTexts[i] + QStringLiteral(" "));
     }
     m_pGuide->Clear();
 }

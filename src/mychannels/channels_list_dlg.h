@@ -28,6 +28,8 @@ inline constexpr int kCmdRemoveHistory = 12218;
 inline constexpr int kViewAllChannels = 0;
 inline constexpr int kViewFavourites = 1;
 inline constexpr int kViewHistory = 2;
+// The search result just built, with the all-channels view's buttons.
+inline constexpr int kViewSearchResult = 3;
 
 // "Channels List", the program's one station list: all channels, the favourites, the history
 // or a search result, the details of the clicked station, and adding, removing and playing.
@@ -46,8 +48,8 @@ public:
     // Who plays a station chosen here (double click, the menu's play item).
     void SetPlayHandler(std::function<void(const QString&)> play) { m_play = std::move(play); }
 
-    // Shows the panel centred over the main window with view 0 (all channels, or the search
-    // result just built), 1 (favourites) or 2 (history).
+    // Shows the panel centred over the main window with one of the views above: all channels,
+    // favourites and history list every station of their kind whatever was shown before.
     void ShowView(int view);
     // When the all-channels list is filled: before returning, or after it, a slice at a time
     // while the program runs on (start-up: the panel is not on screen yet).
@@ -88,9 +90,9 @@ public:
     CStationActions& Actions() { return m_actions; }
 
 protected:
-    // Enter and Escape neither close nor hide the panel.
+    // Enter neither closes nor hides the panel; Escape closes it as its close box does.
     void accept() override {}
-    void reject() override {}
+    void reject() override { close(); }
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -105,12 +105,15 @@ TEST_F(ChannelsListTest, AllChannelsListsEveryLiveStationWithItsColumns) {
     EXPECT_TRUE(m_prompt.Requests().empty());
 }
 
-TEST_F(ChannelsListTest, EachViewShowsItsButtonsAndTheAllChannelsViewKeepsASearchResult) {
+TEST_F(ChannelsListTest, EachViewShowsItsButtonsAndOnlyTheSearchViewKeepsASearchResult) {
     struct Case {
         int view;
         bool add, removeFavourite, removeHistory;
     };
-    const Case cases[] = {{1, false, true, false}, {2, true, false, true}, {0, true, false, false}};
+    const Case cases[] = {{kViewFavourites, false, true, false},
+                          {kViewHistory, true, false, true},
+                          {kViewAllChannels, true, false, false},
+                          {kViewSearchResult, true, false, false}};
     for (const Case& c : cases) {
         m_panel.ShowView(c.view);
         EXPECT_TRUE(m_panel.isVisible());
@@ -119,14 +122,18 @@ TEST_F(ChannelsListTest, EachViewShowsItsButtonsAndTheAllChannelsViewKeepsASearc
         EXPECT_EQ(!m_panel.Button(kCmdRemoveFavourite)->isHidden(), c.removeFavourite) << c.view;
         EXPECT_EQ(!m_panel.Button(kCmdRemoveHistory)->isHidden(), c.removeHistory) << c.view;
     }
-    // After the favourites the all-channels view rebuilds; after a search it keeps the result.
+    // After the favourites the all-channels view rebuilds; the search view shows the result
+    // just built, and the all-channels view after it every station again.
     EXPECT_EQ(m_panel.GetListKind(), ListKind::AllChannels);
     const QString search = "select * from station where stationsn='S2'";
     ASSERT_TRUE(m_panel.BuildStationList(ListKind::CustomQuery, search, "Search Result"));
-    m_panel.ShowView(0);
+    m_panel.ShowView(kViewSearchResult);
     EXPECT_EQ(ListedCodes(m_panel), std::set<QString>{"S2"});
     EXPECT_EQ(m_panel.CustomQuery(), search);
     EXPECT_EQ(m_panel.CustomLabel(), "Search Result");
+    m_panel.ShowView(kViewAllChannels);
+    EXPECT_EQ(ListedCodes(m_panel), (std::set<QString>{"S1", "S2", "S3", "S5", "S6"}));
+    EXPECT_EQ(m_panel.GetListKind(), ListKind::AllChannels);
 }
 
 TEST_F(ChannelsListTest, ASearchWithoutMatchIsToldAndKeepsTheList) {
@@ -284,12 +291,18 @@ TEST_F(ChannelsListTest, AddingTheSelectedStationUsesTheDefaultGroupOrGroupZero)
 TEST_F(ChannelsListTest, PressingAStationShowsItsDetails) {
     m_panel.ResetToAllChannels();
     m_panel.show();
-    EXPECT_EQ(m_panel.DetailLabel(3)->text(), "Channel Type");
+    EXPECT_EQ(m_panel.DetailLabel(3)->text(), "Type:");
     QTest::mouseClick(m_panel.List()->viewport(), Qt::LeftButton, {}, RowCentre("S1"));
     EXPECT_EQ(m_panel.GetSelectedStationSN(), "S1");
     const QStringList expected{"Language: French", "Country: France", "Category: News",
                                "Type: General", "Description: Les infos"};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(m_panel.DetailLabel(i)->text(), expected[i]);
+    // A station without a known language, country or genre shows none: not the ones of the
+    // station clicked before.
+    QTest::mouseClick(m_panel.List()->viewport(), Qt::LeftButton, {}, RowCentre("S6"));
+    const QStringList unknown{"Language:", "Country:", "Category:", "Type: Live TV",
+                              "Description: "};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(m_panel.DetailLabel(i)->text(), unknown[i]);
 }
 
 TEST_F(ChannelsListTest, AStationWithAGuideShowsWhatIsOnNowAndNext) {
@@ -522,7 +535,7 @@ TEST_F(ChannelsListTest, AfterARemovalNothingIsSelectedAndTheNextActionAsksForAS
             ASSERT_TRUE(m_panel.BuildStationList(
                 ListKind::CustomQuery, "select * from station where stationsn in ('S1','S2','S3')",
                 "Search Result"));
-            m_panel.ShowView(kViewAllChannels);
+            m_panel.ShowView(kViewSearchResult);
         } else {
             m_panel.ShowView(c.view);
         }
@@ -552,7 +565,7 @@ TEST_F(ChannelsListTest, AfterARemovalNothingIsSelectedAndTheNextActionAsksForAS
     }
 }
 
-TEST_F(ChannelsListTest, ArrowKeysShowTheDetailsAndEnterPlaysWithoutClosingOnEscape) {
+TEST_F(ChannelsListTest, ArrowHomeAndEndKeysShowTheDetailsEnterPlaysAndEscapeCloses) {
     QStringList played;
     m_panel.SetPlayHandler([&](const QString& code) { played << code; });
     m_main.setEnabled(false);
@@ -567,13 +580,26 @@ TEST_F(ChannelsListTest, ArrowKeysShowTheDetailsAndEnterPlaysWithoutClosingOnEsc
     ASSERT_EQ(m_panel.GetSelectedStationSN(), "S2");
     EXPECT_EQ(m_panel.DetailLabel(0)->text(), "Language: German");
     EXPECT_EQ(m_panel.DetailLabel(4)->text(), "Description: Folk from the north");
-    QTest::keyClick(m_panel.List(), Qt::Key_Escape);
-    EXPECT_TRUE(m_panel.isVisible());
+    // Home and End go to the first and last rows, as in any list.
+    QTest::keyClick(m_panel.List(), Qt::Key_End);
+    EXPECT_EQ(m_panel.GetSelectedStationSN(), "S3");  // TÉLÉ Québec sorts last
+    EXPECT_EQ(m_panel.DetailLabel(1)->text(), "Country: France");
+    QTest::keyClick(m_panel.List(), Qt::Key_Home);
+    EXPECT_EQ(m_panel.GetSelectedStationSN(), "S1");
     EXPECT_TRUE(played.isEmpty());
     QTest::keyClick(m_panel.List(), Qt::Key_Return);
-    EXPECT_EQ(played, QStringList{"S2"});
+    EXPECT_EQ(played, QStringList{"S1"});
     EXPECT_FALSE(m_panel.isVisible());
     EXPECT_TRUE(m_main.isEnabled());
+
+    // Shown again, the list has the keys; Escape closes the panel as its close box does.
+    m_main.setEnabled(false);
+    m_panel.ShowView(kViewAllChannels);
+    QTest::keyClick(m_panel.List(), Qt::Key_Escape);
+    EXPECT_FALSE(m_panel.isVisible());
+    EXPECT_TRUE(m_main.isEnabled());
+    EXPECT_EQ(m_panel.DetailLabel(0)->text(), "Language: ");
+    EXPECT_EQ(played, QStringList{"S1"});
 }
 
 // Bandwidth and Country are as wide as their heading and texts need (at least their usual
