@@ -1,5 +1,7 @@
 #include "app/main_window_media_target.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QUrl>
 
@@ -82,6 +84,15 @@ void CMainWindowMediaTarget::Raise() {
     m_window.activateWindow();
 }
 
+// The window's loop ends only after every box's and dialog's own loop has: each one open is
+// closed as its Escape would, and nothing new is asked or told while the program ends.
 void CMainWindowMediaTarget::Quit() {
+    if (!m_quitting) m_quitting.emplace(m_prompt, PromptAnswer::No);
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        if (dialog == nullptr) break;
+        dialog->reject();
+        if (QApplication::activeModalWidget() == modal) break;  // it refused to close
+    }
     m_window.close();
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "desktop/media_control_target.h"
+#include "platform/user_prompt.h"
 
-class CDivertablePrompt;
 class CMainDlg;
 
 // The main window as the desktop's media controls see it: its transport bar, its player
@@ -24,6 +25,7 @@ public:
     MediaOutcome OpenUri(const QString& uri) override;
     void SetVolume(int percent) override;
     void Raise() override;
+    // Ends the program: closes any box or dialog open, then the window.
     void Quit() override;
 
 private:
@@ -32,4 +34,5 @@ private:
 
     CMainDlg& m_window;
     CDivertablePrompt& m_prompt;
+    std::optional<CPromptDiversion> m_quitting;  // from Quit on, nothing more is shown
 };
