@@ -17,7 +17,14 @@ inline constexpr char kTitleText[] = " Zentavo ";
 // What screen readers call the two panels of the window.
 inline constexpr char kPlayerScreenName[] = "Player screen";
 inline constexpr char kTransportBarName[] = "Playback controls";
+// Escape or Enter would end the program while a recording runs.
+inline constexpr char kMsgQuitWhileRecording[] = "A recording is running. Stop it and quit?";
 inline constexpr char kMsgUnsupportedMedia[] = "Unsupported media type!";
+// The check box under the question before what plays is replaced, and its Options entry.
+inline constexpr char kDontAskAgain[] = "Don't ask again";
+inline constexpr char kOptionsTitle[] = "Options";
+inline constexpr char kOptionAskReplace[] =
+    "Ask before stopping what plays to play another station";
 inline constexpr char kMsgEnterValidAddress[] = "Please enter a valid address for playing!";
 
 // Menu commands: the same id in every menu that carries the command.

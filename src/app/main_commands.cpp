@@ -7,6 +7,7 @@
 #include "app/app_texts.h"
 #include "app/main_menu.h"
 #include "app/media_opener.h"
+#include "app/options_dlg.h"
 #include "playback/transport_bar_dlg.h"
 #include "platform/window_on_top.h"
 #include "settings/app_settings.h"
@@ -56,7 +57,11 @@ void CMainCommands::Execute(int id) {
             about.exec();
             break;
         }
-        case kCmdOptions:  // nothing to set there
+        case kCmdOptions: {
+            COptionsDlg options(settings, &m_window);
+            options.exec();
+            break;
+        }
         default:
             break;
     }

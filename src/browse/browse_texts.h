@@ -58,8 +58,8 @@ inline constexpr char kQuickBrowseTitle[] = "Channels Quick Browse";
 inline constexpr char kQuickBrowseInstruction[] =
     "Browse for the channel you are interested and double click to play it.";
 inline constexpr char kQuickBrowseDetailGroup[] = "Selected Channel's Detail";
-inline constexpr char kQuickBrowseFirstLanguage[] = "Language: English";
-inline constexpr char kQuickBrowseFirstType[] = "Channel Type";
+// What screen readers call the tree of countries, genres, languages and types.
+inline constexpr char kQuickBrowseTreeName[] = "Channels by country, genre, language and type";
 inline constexpr char kQuickBrowsePlay[] = "Play";
 inline constexpr char kQuickBrowseCancel[] = "Cancel";
 inline constexpr char kMenuPlay[] = "Play";
@@ -74,6 +74,10 @@ inline constexpr char kSearchCountryLabel[] = "Country:";
 inline constexpr char kSearchQualityLabel[] = "Quality";
 inline constexpr char kSearchLanguageLabel[] = "Language";
 inline constexpr char kSearchButtonText[] = "Click to search a channel";
+// What screen readers call the keyword field and the two buttons that both read "Search".
+inline constexpr char kSearchKeywordName[] = "Keyword";
+inline constexpr char kSearchSimpleButtonName[] = "Search by keyword";
+inline constexpr char kSearchAdvancedButtonName[] = "Advanced search";
 inline constexpr char kSearchCloseText[] = "Close";
 // Quality choices after the blank one; the rank searched for is 6 less the choice's index.
 inline constexpr const char* kQualityNames[] = {"Excellent", "Good", "Normal", "OK", "Poor"};

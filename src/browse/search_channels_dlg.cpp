@@ -2,8 +2,11 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <iterator>
 
 #include "browse/browse_texts.h"
 #include "catalogue/client_db_manager.h"
@@ -60,20 +63,18 @@ void CSearchChannelsDlg::CreateControls() {
     (new QGroupBox(kSearchSimpleGroup, this))->setGeometry(Dlu(17, 5, 184, 51));
     m_pKeyword = new QLineEdit(this);
     m_pKeyword->setGeometry(Dlu(27, 26, 113, 12));
+    // No label shows beside it: its group's title names it.
+    m_pKeyword->setAccessibleName(QString::fromLatin1(kSearchKeywordName));
 
     (new QGroupBox(kSearchAdvancedGroup, this))->setGeometry(Dlu(17, 64, 184, 110));
-    (new QLabel(kSearchNameLabel, this))->setGeometry(LabelPlace(82));
     m_pName = new QLineEdit(this);
-    m_pName->setGeometry(Dlu(75, 82, 114, 12));
-    (new QLabel(kSearchCountryLabel, this))->setGeometry(LabelPlace(103));
+    AddLabelledField(kSearchNameLabel, 82, m_pName);
     m_pCountry = new QComboBox(this);
-    m_pCountry->setGeometry(Dlu(75, 103, 114, 12));
-    (new QLabel(kSearchQualityLabel, this))->setGeometry(LabelPlace(122));
+    AddLabelledField(kSearchCountryLabel, 103, m_pCountry);
     m_pQuality = new QComboBox(this);
-    m_pQuality->setGeometry(Dlu(75, 122, 114, 12));
-    (new QLabel(kSearchLanguageLabel, this))->setGeometry(LabelPlace(139));
+    AddLabelledField(kSearchQualityLabel, 122, m_pQuality);
     m_pLanguage = new QComboBox(this);
-    m_pLanguage->setGeometry(Dlu(75, 139, 114, 12));
+    AddLabelledField(kSearchLanguageLabel, 139, m_pLanguage);
 
     m_pQuality->addItem(QString());
     for (const char* quality : kQualityNames) m_pQuality->addItem(quality);
@@ -90,10 +91,24 @@ void CSearchChannelsDlg::CreateControls() {
     for (CSkinButton* button : {m_pSimple, m_pAdvanced, m_pClose}) {
         connect(button, &CSkinButton::Command, this, &CSearchChannelsDlg::OnCommand);
     }
-    // Named as they read; the tooltips are the descriptions.
-    m_pSimple->setAccessibleName(QString::fromLatin1(kCaptionSearch));
-    m_pAdvanced->setAccessibleName(QString::fromLatin1(kCaptionSearch));
+    // Both search buttons read "Search"; their names say which search each runs. The tooltips
+    // are the descriptions.
+    m_pSimple->setAccessibleName(QString::fromLatin1(kSearchSimpleButtonName));
+    m_pAdvanced->setAccessibleName(QString::fromLatin1(kSearchAdvancedButtonName));
     m_pClose->setAccessibleName(QString::fromLatin1(kCaptionClose));
+    // Tab goes as the eye does: the simple search, then the advanced one from the top down.
+    QWidget* const order[] = {m_pKeyword, m_pSimple,  m_pName,     m_pCountry,
+                              m_pQuality, m_pLanguage, m_pAdvanced, m_pClose};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+// The label left of its field at y; screen readers name the field by it.
+void CSearchChannelsDlg::AddLabelledField(const char* label, int y, QWidget* field) {
+    auto* text = new QLabel(QString::fromLatin1(label), this);
+    text->setGeometry(LabelPlace(y));
+    text->setBuddy(field);
+    field->setAccessibleName(text->text().remove(QLatin1Char(':')));
+    field->setGeometry(Dlu(75, y, 114, 12));
 }
 
 CSkinButton* CSearchChannelsDlg::Button(int commandId) const {
@@ -161,6 +176,22 @@ void CSearchChannelsDlg::OnCommand(int commandId) {
             break;
         default:
             break;
+    }
+}
+
+// Enter in a field (which passes it on) runs that field's search; a button takes its own Enter.
+void CSearchChannelsDlg::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    QWidget* focus = focusWidget();
+    if (focus == m_pKeyword) {
+        OnCommand(kCmdSimpleSearch);
+    } else if (focus == m_pName || focus == m_pCountry || focus == m_pQuality ||
+               focus == m_pLanguage) {
+        OnCommand(kCmdAdvancedSearch);
     }
 }
 

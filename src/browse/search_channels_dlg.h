@@ -42,11 +42,14 @@ public:
     CSkinButton* Button(int commandId) const;
 
 protected:
-    // Enter searches nothing and closes nothing.
+    // Enter never closes the dialog by itself.
     void accept() override {}
+    // Enter in a field runs that field's search.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void CreateControls();
+    void AddLabelledField(const char* label, int y, QWidget* field);
     void OnCommand(int commandId);
     void Search(const QString& sql);
 

@@ -1,6 +1,7 @@
 #include "platform/user_prompt.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -75,21 +76,26 @@ PromptAnswer CMessageBoxPrompt::Show(QWidget* owner, const PromptRequest& reques
     const bool question = request.buttons == PromptButtons::YesNo;
     const bool alreadyOpen = std::any_of(m_open.begin(), m_open.end(),
                                          [&](const auto& open) { return SameBox(open, request); });
+    if (request.checkBoxState != nullptr) *request.checkBoxState = false;
     // The open box will be answered; a repeated question counts as declined.
     if (alreadyOpen) return question ? PromptAnswer::No : PromptAnswer::Ok;
     QMessageBox box(ToQtIcon(request.icon), request.title, request.text,
                     question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
                     PromptParentFor(owner));
     box.setTextFormat(Qt::PlainText);  // station names and typed text are shown as they are
+    if (request.checkBoxState != nullptr)
+        box.setCheckBox(new QCheckBox(request.checkBoxText, &box));
     m_open.push_back(request);
     const int result = box.exec();
     m_open.pop_back();
+    if (request.checkBoxState != nullptr) *request.checkBoxState = box.checkBox()->isChecked();
     if (!question) return PromptAnswer::Ok;
     return result == QMessageBox::Yes ? PromptAnswer::Yes : PromptAnswer::No;
 }
 
 PromptAnswer CDivertablePrompt::Show(QWidget* owner, const PromptRequest& request) {
     if (!m_bDiverted) return m_shown.Show(owner, request);
+    if (request.checkBoxState != nullptr) *request.checkBoxState = false;
     if (request.buttons == PromptButtons::YesNo) return m_questionAnswer;
     if (m_strFirstMessage.isEmpty()) m_strFirstMessage = request.text;
     return PromptAnswer::Ok;
@@ -109,6 +115,8 @@ CPromptDiversion::~CPromptDiversion() {
 
 PromptAnswer CPromptRecorder::Show(QWidget*, const PromptRequest& request) {
     m_requests.push_back(request);
+    m_requests.back().checkBoxState = nullptr;  // the caller's, gone after the call
+    if (request.checkBoxState != nullptr) *request.checkBoxState = m_bCheckBoxAnswer;
     if (request.buttons == PromptButtons::Ok) return PromptAnswer::Ok;
     if (m_answers.empty()) return m_defaultAnswer;
     const PromptAnswer answer = m_answers.front();

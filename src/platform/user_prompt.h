@@ -18,6 +18,10 @@ struct PromptRequest {
     QString text;
     PromptIcon icon = PromptIcon::None;
     PromptButtons buttons = PromptButtons::Ok;
+    // When set, the box shows a check box reading checkBoxText under the text, and its state
+    // when the box closed is written here (false when nothing was shown).
+    bool* checkBoxState = nullptr;
+    QString checkBoxText;
 };
 
 // Every message box of the program goes through this service, so that tests can record the
@@ -92,6 +96,8 @@ public:
 
     void QueueAnswer(PromptAnswer answer) { m_answers.push_back(answer); }
     void SetDefaultAnswer(PromptAnswer answer) { m_defaultAnswer = answer; }
+    // What the user leaves in a box's check box.
+    void SetCheckBoxAnswer(bool checked) { m_bCheckBoxAnswer = checked; }
 
     const std::vector<PromptRequest>& Requests() const { return m_requests; }
     QStringList Texts() const;
@@ -101,4 +107,5 @@ private:
     std::vector<PromptRequest> m_requests;
     std::deque<PromptAnswer> m_answers;
     PromptAnswer m_defaultAnswer = PromptAnswer::Yes;
+    bool m_bCheckBoxAnswer = false;
 };

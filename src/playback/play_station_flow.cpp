@@ -106,7 +106,9 @@ int CPlayStationFlow::StartPlayback(const QString& stationSN, const QString& nam
     m_state.m_nUiState = 0;
     m_host.StartStatusWorker();
     if (!m_state.m_bIdle) {
-        if (!m_prompt.AskYesNo(m_owner, kMsgReplaceStream)) return 0;
+        const bool replace =
+            m_askReplace ? m_askReplace(m_owner) : m_prompt.AskYesNo(m_owner, kMsgReplaceStream);
+        if (!replace) return 0;
         m_screen.Stop(m_state.m_nPlayerType);
     }
     // Blanks slip into typed and listed addresses; a file's own name may have them.

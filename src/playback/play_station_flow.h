@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class CClientDBManager;
 class CPlaybackState;
 class CPlayerScreenOps;
@@ -40,6 +42,9 @@ public:
                       int playerType, bool isLocal);
     // False when the player could not be made ready; the user has been told why.
     bool EnsurePlayer(int playerType);
+    // Who decides whether what plays may be stopped for something new (true: stop it); by
+    // default the user is asked each time.
+    void SetReplaceQuestion(std::function<bool(QWidget* owner)> ask) { m_askReplace = std::move(ask); }
 
 private:
     struct StationRow {
@@ -59,4 +64,5 @@ private:
     CPlayFlowHost& m_host;
     CUserPrompt& m_prompt;
     QWidget* m_owner;
+    std::function<bool(QWidget*)> m_askReplace;
 };

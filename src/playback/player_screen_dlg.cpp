@@ -385,6 +385,13 @@ void CPlayerScreenDlg::resizeEvent(QResizeEvent* event) {
     PlaceChild(m_pPageWindow.load());
 }
 
+void CPlayerScreenDlg::ShowFullScreen() {
+    CPlayerViewerBase* shown = nullptr;
+    if (m_nPage == kPageWmp) shown = m_pWMPViewer.load();
+    if (m_nPage == kPageReal) shown = m_pRealViewer.load();
+    if (shown != nullptr) shown->ActOnMenuItem(kMenuFullScreen);
+}
+
 void CPlayerScreenDlg::keyPressEvent(QKeyEvent* event) {
     // Escape does not close a panel: it goes on to the window around it.
     if (event->key() == Qt::Key_Escape) {

@@ -63,6 +63,9 @@ public:
     // What the hosts' "Record" items ask and do.
     void SetRecordingHandlers(std::function<bool()> isRecording, std::function<void()> toggle);
 
+    // The shown player's picture fills the screen, when it plays (F11 in the window).
+    void ShowFullScreen();
+
     // The link commands: the help (FAQ) page and the two download pages.
     void OnCommand(int id);
 

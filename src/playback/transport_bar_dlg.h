@@ -42,6 +42,7 @@ public:
     ~CTransportBarDlg() override;
 
     int PlayStation(const QString& stationSN) { return m_flow.PlayStation(stationSN); }
+    CPlayStationFlow& Flow() { return m_flow; }
     int StartPlayback(const QString& stationSN, const QString& name, const QString& url,
                       int playerType, bool isLocal) {
         return m_flow.StartPlayback(stationSN, name, url, playerType, isLocal);

@@ -32,6 +32,8 @@ CPlayerControlBase::CPlayerControlBase(const CMediaEngineOptions& options, QWidg
         PaintBlack(m_videoArea);
     }
     m_videoArea->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("Picture"));
     LayOut();
 }
 
@@ -130,12 +132,19 @@ void CPlayerControlBase::LeaveFullScreen() {
     setGeometry(m_homeGeometry);
     show();
     LayOut();
+    setFocus(Qt::OtherFocusReason);  // F toggles again from where it was
     Q_EMIT FullScreenLeft();
 }
 
 void CPlayerControlBase::keyPressEvent(QKeyEvent* event) {
-    if (m_fullScreen && event->key() == Qt::Key_Escape) {
+    const bool toggle = (event->key() == Qt::Key_F11 || event->key() == Qt::Key_F) &&
+                        event->modifiers() == Qt::NoModifier;
+    if (m_fullScreen && (toggle || event->key() == Qt::Key_Escape)) {
         LeaveFullScreen();
+        return;
+    }
+    if (toggle) {
+        Q_EMIT FullScreenAsked();
         return;
     }
     QWidget::keyPressEvent(event);

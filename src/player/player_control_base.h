@@ -15,7 +15,8 @@ class CVideoSurface;
 
 // What the two player controls share: one media engine, the area its video is drawn in and
 // full screen. The control takes no mouse input of its own in a window: clicks go to the
-// window that hosts it. In full screen, a double click or Escape returns it to that window.
+// window that hosts it. It takes the keyboard focus (a click or Tab): F11 or F asks for full
+// screen. In full screen, a double click, Escape, F11 or F returns it to that window.
 class CPlayerControlBase : public QWidget {
     Q_OBJECT
 
@@ -41,6 +42,8 @@ public:
 Q_SIGNALS:
     // Back in the hosting window after full screen: the host places the control again.
     void FullScreenLeft();
+    // F11 or F in the window: the host decides whether full screen makes sense now.
+    void FullScreenAsked();
 
 protected:
     // The address the control plays: kept (readable from any thread) and, when `autoStart`

@@ -37,6 +37,8 @@ void CPlayerViewerBase::Initialize(CPlayerControlBase* control, int barBelow) {
     m_nBarBelow = barBelow;
     // Back from full screen, the control is placed in this window again.
     connect(control, &CPlayerControlBase::FullScreenLeft, this, [this] { PlaceControl(); });
+    connect(control, &CPlayerControlBase::FullScreenAsked, this,
+            [this] { ActOnMenuItem(kMenuFullScreen); });
     SetBackgroundBitmap(kBmpPlayerBackground);
     const QSize size = m_pParent != nullptr ? m_pParent->contentsRect().size()
                                             : QSize(kDefaultHostWidth, kDefaultHostHeight);

@@ -21,6 +21,7 @@ CAppSettings::CAppSettings(CMachineStore& store, CLauncher& launcher, QString pr
       m_nPlayP(kDefaultPlayP),
       m_nRecordP(kDefaultRecordP),
       m_nBufferTime(kDefaultBufferTime),
+      m_nAskReplace(kDefaultAskReplace),
       m_strSystemDrive(kDefaultSystemDrive) {}
 
 QString CAppSettings::SettingsKeyPath() {
@@ -37,6 +38,7 @@ void CAppSettings::Load() {
     LoadValue(kValuePlayP, kDefaultPlayP, &m_nPlayP);
     LoadValue(kValueRecordP, kDefaultRecordP, &m_nRecordP);
     LoadValue(kValueBufferTime, kDefaultBufferTime, &m_nBufferTime);
+    LoadValue(kValueAskReplace, kDefaultAskReplace, &m_nAskReplace);
 }
 
 void CAppSettings::LoadValue(const char* name, std::uint32_t defaultValue, std::uint32_t* member) {
@@ -78,6 +80,13 @@ bool CAppSettings::SetOnTop(bool on) {
     const std::uint32_t value = on ? 1 : 0;
     if (!WriteDword(kValueOnTop, value)) return false;
     m_nOnTop = value;
+    return true;
+}
+
+bool CAppSettings::SetAskBeforeReplacing(bool ask) {
+    const std::uint32_t value = ask ? 1 : 0;
+    if (!WriteDword(kValueAskReplace, value)) return false;
+    m_nAskReplace = value;
     return true;
 }
 

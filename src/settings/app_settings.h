@@ -9,7 +9,7 @@
 class CLauncher;
 class CMachineStore;
 
-// The user's settings and a few facts about the machine. The four settings live as 32-bit
+// The user's settings and a few facts about the machine. The settings live as 32-bit
 // values in the machine store under "SOFTWARE\Quorvane\Zentavo"; a missing value is written
 // back with its default when the settings load. Also carries the launchers of the program's
 // own pages, which go to the desktop's default browser.
@@ -19,12 +19,16 @@ public:
     // separator) is where the local help lies; empty means the running program's folder.
     CAppSettings(CMachineStore& store, CLauncher& launcher, QString programDirectory = {});
 
-    // Fills every member: system drive, player detection, then the four values.
+    // Fills every member: system drive, player detection, then the stored values.
     void Load();
 
     bool GetOnTop() const { return m_nOnTop != 0; }
     // Stores "ontop"; the member changes only when the store accepted the value.
     bool SetOnTop(bool on);
+
+    // Whether to ask before what plays is stopped for something else ("askreplace").
+    bool GetAskBeforeReplacing() const { return m_nAskReplace != 0; }
+    bool SetAskBeforeReplacing(bool ask);
 
     // Run the detection again, remember and return its result.
     bool IsWMPInstalled();
@@ -67,6 +71,7 @@ private:
     std::uint32_t m_nPlayP;
     std::uint32_t m_nRecordP;
     std::uint32_t m_nBufferTime;
+    std::uint32_t m_nAskReplace;
     QString m_strSystemDrive;
     bool m_bWMPInstalled = false;
     bool m_bRealInstalled = false;

@@ -12,11 +12,14 @@ inline constexpr char kValueOnTop[] = "ontop";
 inline constexpr char kValuePlayP[] = "playp";
 inline constexpr char kValueRecordP[] = "recordp";
 inline constexpr char kValueBufferTime[] = "buffertime";
+// 1: ask before stopping what plays to play something else; 0: stop it without asking.
+inline constexpr char kValueAskReplace[] = "askreplace";
 
 inline constexpr std::uint32_t kDefaultOnTop = 0;
 inline constexpr std::uint32_t kDefaultPlayP = 1;
 inline constexpr std::uint32_t kDefaultRecordP = 1;
 inline constexpr std::uint32_t kDefaultBufferTime = 20000;
+inline constexpr std::uint32_t kDefaultAskReplace = 1;
 
 inline constexpr char kDefaultSystemDrive[] = "C:";
 

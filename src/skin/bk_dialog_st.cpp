@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 
 #include "skin/skin_bitmap.h"
+#include "skin/text_label_accessible.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ CBkDialogST::CBkDialogST(int templateId, QWidget* parent)
     : QDialog(parent), m_nTemplateId(templateId) {
     static const bool kFactoryInstalled = [] {
         QAccessible::installFactory(&PanelAccessible);
+        // Their labels too: every skinned window has some.
+        QAccessible::installFactory(&CTextLabelAccessible::Create);
         return true;
     }();
     Q_UNUSED(kFactoryInstalled);

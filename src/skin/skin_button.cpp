@@ -77,9 +77,11 @@ void CSkinButton::paintEvent(QPaintEvent*) {
     painter.setClipRegion(m_region);
     DrawSkinBitmap(painter, ImageFor(CurrentImage()), QPoint(0, 0));
     if (m_bKeyboardFocus && hasFocus()) {
-        painter.setPen(QPen(QColor(0x5a, 0xb0, 0xff), 1, Qt::DotLine));
+        // A solid light ring inside the shape's edge: seen at a glance on the dark skin.
+        painter.setPen(QPen(kFocusRingColour, kFocusRingWidth, Qt::SolidLine, Qt::SquareCap,
+                            Qt::MiterJoin));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(m_region.boundingRect().adjusted(3, 3, -4, -4));
+        painter.drawRect(QRectF(m_region.boundingRect()).adjusted(3, 3, -3, -3));
     }
     m_bFirstPaint = false;
 }

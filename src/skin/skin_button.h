@@ -11,6 +11,10 @@
 inline constexpr unsigned kSkinButtonVisible = 0x1;
 inline constexpr unsigned kSkinButtonTabStop = 0x2;
 
+// The ring drawn inside a button that Tab brought the focus to.
+inline constexpr QColor kFocusRingColour{0xFF, 0xD4, 0x00};
+inline constexpr int kFocusRingWidth = 2;
+
 // A push button drawn from four skin bitmaps (normal, hover, pressed, disabled) and shaped by
 // its normal bitmap's key colour: the pointer lights it and clicks it only over opaque pixels.
 // A click (mouse released over the button, Space, or Enter while it has the focus) emits

@@ -228,6 +228,16 @@ void CSkinListCtrl::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
 }
 
+QModelIndex CSkinListCtrl::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if (action == MoveHome || action == MoveEnd) {
+        const int rows = model() != nullptr ? model()->rowCount() : 0;
+        if (rows == 0) return {};
+        const int column = std::max(currentIndex().column(), 0);
+        return model()->index(action == MoveHome ? 0 : rows - 1, column);
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
 bool CSkinListCtrl::RunDblClickAction() {
     if (m_nDblClickAction != kDblClickPlayStation) return false;
     const int nItem = GetSelectionMark();

@@ -89,6 +89,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     // Enter acts on the selected row as a double click does.
     void keyPressEvent(QKeyEvent* event) override;
+    // Home and End go to the first and last row, as in a list (a table's go along the row).
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     // The viewport's new size (the list's, less a scroll bar that came or went).
     void resizeEvent(QResizeEvent* event) override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QColor>
 #include <QCursor>
 #include <QFont>
@@ -84,6 +85,10 @@ public:
     void SetControlId(int id) { m_nControlId = id; }
     // Who opens the label's text when it is clicked in link mode (the desktop when none).
     void SetLauncher(CLauncher* launcher) { m_pLauncher = launcher; }
+    // What screen readers take the label for (static text unless told; a clickable label is a
+    // link): the status line is a status bar, whose changes they read out.
+    void SetAccessibleRole(QAccessible::Role role) { m_accessibleRole = role; }
+    QAccessible::Role AccessibleRole() const { return m_accessibleRole; }
 
     const FontDescription& Description() const { return m_desc; }
     const QFont& LabelFont() const { return m_font; }
@@ -122,6 +127,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    friend class CTextLabelAccessible;  // its press action follows the link
+
     // A click on a link: notify the parent, or open the text's address.
     void Follow();
     void PaintFocusRing(QPainter& painter, const QRect& area);
@@ -158,6 +165,7 @@ private:
     QTimer m_hoverTimer;
     bool m_bSunken = false;
     bool m_bBorder = false;
+    QAccessible::Role m_accessibleRole = QAccessible::StaticText;
     TextStyle m_textStyle = TextStyle::Left;
     bool m_bCentreImage = false;
     int m_nControlId = 0;

@@ -252,20 +252,41 @@ class AccessibleDesktopTest : public DesktopTest {
 protected:
     void SetUp() override { Launch({{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"}}); }
 
-    // The main window's objects by "role: name", each with its description and value.
-    QMap<QString, QStringList> ReadTree() {
+    // A window's objects by "role: name", each with its description, value and states (the
+    // last one of a role and name).
+    QMap<QString, QStringList> ReadTree(const QString& window = "Zentavo") {
+        QMap<QString, QStringList> tree;
+        for (const QStringList& fields : ReadObjects(window))
+            tree.insert(fields[0] + ": " + fields[1], fields.mid(2));
+        return tree;
+    }
+    // Every object of the window in order: role, name, description, value, states.
+    QList<QStringList> ReadObjects(const QString& window) {
         QProcess reader;
         reader.setProcessEnvironment(session.Environment());
-        reader.start("/usr/bin/python3", {ZENTAVO_ACCESSIBLE_TREE, "Zentavo", "Zentavo"});
+        reader.start("/usr/bin/python3", {ZENTAVO_ACCESSIBLE_TREE, "Zentavo", window});
         const bool finished = reader.waitForFinished(60000);
         const QString errors = QString::fromUtf8(reader.readAllStandardError());
         EXPECT_TRUE(finished && reader.exitCode() == 0) << errors.toStdString();
-        QMap<QString, QStringList> tree;
-        for (const QString& line : QString::fromUtf8(reader.readAllStandardOutput()).split('\n')) {
+        return Objects(QString::fromUtf8(reader.readAllStandardOutput()));
+    }
+    static QList<QStringList> Objects(const QString& output) {
+        QList<QStringList> objects;
+        for (const QString& line : output.split('\n')) {
             const QStringList fields = line.split('\t');
-            if (fields.size() == 4) tree.insert(fields[0] + ": " + fields[1], fields.mid(2));
+            if (fields.size() == 5) objects << fields;
         }
-        return tree;
+        return objects;
+    }
+    static QString Keys(const QMap<QString, QStringList>& tree) {
+        return QStringList(tree.keys()).join(" | ");
+    }
+    // The number of rows of the Channels List's station table, as a screen reader counts them.
+    int ListedStations() {
+        const QMap<QString, QStringList> tree = ReadTree("Channels List");
+        const QString rows = tree.value("table: Stations").value(1);
+        EXPECT_TRUE(rows.startsWith("rows=")) << Keys(tree).toStdString();
+        return rows.mid(5).toInt();
     }
 };
 
@@ -292,10 +313,129 @@ TEST_F(AccessibleDesktopTest, ButtonsAndTheSliderReadAsTheyShow) {
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(e.object);
-        ASSERT_TRUE(tree.contains(e.object)) << QStringList(tree.keys()).join(" | ").toStdString();
+        ASSERT_TRUE(tree.contains(e.object)) << Keys(tree).toStdString();
         EXPECT_EQ(tree[e.object][0], e.description);
     }
     EXPECT_EQ(tree["slider: Volume"][1].toDouble(), 50.0);
+}
+
+// Search by keys alone: Enter in the keyword field searches, the result is listed, Escape
+// closes the list, and Channels then lists every station again (not the result). The station
+// codes' column is not shown, and a screen reader is not told it is.
+TEST_F(AccessibleDesktopTest, AfterASearchChannelsListsEveryStationAndEscapeClosesTheList) {
+    // From Browse: Tab to Search; Enter in its keyword field runs the search.
+    ASSERT_TRUE(session.Keys({"Tab", "Return"}));
+    ASSERT_NE(session.WaitForWindow("^Search Channels$"), 0u);
+    ASSERT_TRUE(session.Do({"type", "--delay", "30", "Radio"}));
+    ASSERT_TRUE(session.Keys({"Return"}));
+    qulonglong panel = session.WaitForWindow("^Channels List$");
+    ASSERT_NE(panel, 0u) << session.ProgramOutput().toStdString();
+    EXPECT_EQ(ListedStations(), 2);  // Radio O'Brien, Schön Radio
+    ASSERT_TRUE(session.Activate(panel));
+    ASSERT_TRUE(session.Keys({"Escape"}));
+    ASSERT_TRUE(Gone("^Channels List$")) << "Escape closes the list";
+
+    // The focus is back on Search: three more Tabs reach Channels.
+    ASSERT_TRUE(session.Activate(main));
+    ASSERT_TRUE(session.Keys({"Tab", "Tab", "Tab", "Return"}));
+    panel = session.WaitForWindow("^Channels List$");
+    ASSERT_NE(panel, 0u);
+    const QList<QStringList> objects = ReadObjects("Channels List");
+    int rows = -1;
+    for (const QStringList& object : objects) {
+        if (object[0] == "table" && object[1] == "Stations") rows = object[3].mid(5).toInt();
+        // The codes (S1...) are in a column of no width: never shown.
+        if (object[0] == "table cell" && QRegularExpression("^S\\d$").match(object[1]).hasMatch())
+            EXPECT_FALSE(object[4].contains("showing")) << object.join(" ").toStdString();
+    }
+    EXPECT_EQ(rows, 4);
+}
+
+// What a screen reader reads: the Search dialog's fields by their labels, its two buttons by
+// the search each runs, the tree of Quick Browse, the welcome page's links as links, and the
+// status line as a status bar whose changes it is told of.
+TEST_F(AccessibleDesktopTest, SearchFieldsLinksAndTheStatusLineAreNamedAndAnnounced) {
+    const QMap<QString, QStringList> window = ReadTree();
+    EXPECT_TRUE(window.contains("status bar: Zentavo")) << Keys(window).toStdString();
+    EXPECT_TRUE(window.contains("link: Click here for help")) << Keys(window).toStdString();
+
+    ASSERT_TRUE(session.Keys({"Tab", "Return"}));
+    ASSERT_NE(session.WaitForWindow("^Search Channels$"), 0u);
+    const QMap<QString, QStringList> search = ReadTree("Search Channels");
+    for (const char* object :
+         {"text: Keyword", "text: Station Name", "combo box: Country", "combo box: Quality",
+          "combo box: Language", "push button: Search by keyword", "push button: Advanced search",
+          "push button: Close"})
+        EXPECT_TRUE(search.contains(object)) << object << " in " << Keys(search).toStdString();
+    ASSERT_TRUE(session.Keys({"Escape"}));
+    ASSERT_TRUE(Gone("^Search Channels$"));
+
+    ASSERT_TRUE(session.Activate(main));
+    ASSERT_TRUE(session.Keys({"shift+Tab", "Return"}));  // back to Browse
+    ASSERT_NE(session.WaitForWindow("^Channels Quick Browse$"), 0u);
+    const QMap<QString, QStringList> browse = ReadTree("Channels Quick Browse");
+    EXPECT_TRUE(browse.contains("tree table: Channels by country, genre, language and type") ||
+                browse.contains("tree: Channels by country, genre, language and type"))
+        << Keys(browse).toStdString();
+    ASSERT_TRUE(session.Keys({"Escape"}));
+    ASSERT_TRUE(Gone("^Channels Quick Browse$"));
+
+    // Playing a station changes the status line; the reader hears each change.
+    QProcess listener;
+    listener.setProcessEnvironment(session.Environment());
+    listener.start("/usr/bin/python3",
+                   {ZENTAVO_ACCESSIBLE_TREE, "Zentavo", "Zentavo", "--listen", "20"});
+    ASSERT_TRUE(listener.waitForStarted());
+    QString heard;
+    for (int i = 0; i < 600 && !heard.contains("listening"); ++i) {
+        listener.waitForReadyRead(100);
+        heard += QString::fromUtf8(listener.readAllStandardOutput());
+    }
+    ASSERT_TRUE(heard.contains("listening")) << heard.toStdString();
+    ASSERT_TRUE(session.Activate(main));
+    // Browse, then four Tabs to Channels; the list takes the keys: the first row plays.
+    ASSERT_TRUE(session.Keys({"Tab", "Tab", "Tab", "Tab", "Return"}));
+    ASSERT_NE(session.WaitForWindow("^Channels List$"), 0u);
+    ASSERT_TRUE(session.Keys({"Down", "Return"}));
+    listener.waitForFinished(40000);
+    heard += QString::fromUtf8(listener.readAllStandardOutput());
+    EXPECT_TRUE(QRegularExpression("announced\tstatus bar\t[^\n]*(Connecting|,)")
+                    .match(heard)
+                    .hasMatch())
+        << heard.toStdString() << session.ProgramOutput().toStdString();
+}
+
+// The desktop's media keys say Quit while a message box is up: the box goes and the program
+// ends (before, the window closed and the program lived on behind the box).
+TEST_F(DesktopTest, MediaControlQuitEndsTheProgramWhileAMessageIsUp) {
+    ASSERT_TRUE(session.Keys({"Tab", "Return"}));
+    ASSERT_NE(session.WaitForWindow("^Search Channels$"), 0u);
+    ASSERT_TRUE(session.Do({"type", "--delay", "30", "no such station"}));
+    ASSERT_TRUE(session.Keys({"Return"}));
+    ASSERT_TRUE(Told("Not found matched records, please try again!"))
+        << session.ProgramOutput().toStdString();
+    QProcess call;
+    call.setProcessEnvironment(session.Environment());
+    call.start("gdbus", {"call", "--session", "--dest", "org.mpris.MediaPlayer2.zentavo",
+                         "--object-path", "/org/mpris/MediaPlayer2", "--method",
+                         "org.mpris.MediaPlayer2.Quit"});
+    ASSERT_TRUE(call.waitForFinished(20000));
+    EXPECT_EQ(call.exitCode(), 0) << call.readAllStandardError().toStdString();
+    ASSERT_TRUE(session.WaitForExit(15000)) << "the program lives on after Quit";
+    EXPECT_EQ(session.ExitCode(), 0);
+}
+
+// Tab brings a clear mark to the dark skinned buttons: a ring in a light colour all round.
+TEST_F(DesktopTest, TheFocusedSkinnedButtonShowsAClearRing) {
+    const QRect searchButton(11, 89, 80, 18);
+    const auto ringShare = [&] {
+        return ShareOfColour(session.Shot(main).copy(searchButton), qRgb(0xFF, 0xD4, 0x00), 40);
+    };
+    const double before = ringShare();
+    ASSERT_TRUE(session.Keys({"Tab"}));  // from Browse to Search
+    double after = 0;
+    for (int i = 0; i < 20 && (after = ringShare()) - before < 0.08; ++i) QThread::msleep(100);
+    EXPECT_GT(after - before, 0.08) << "the ring covers " << after << " of the button";
 }
 
 class DesktopAtTwiceTheScaleTest : public DesktopTest {

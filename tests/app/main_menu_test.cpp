@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 
 #include "app/about_dlg.h"
 #include "app/app_texts.h"
+#include "app/options_dlg.h"
 #include "app/main_dlg.h"
 #include "app/main_menu.h"
 #include "app/open_url_dlg.h"
@@ -174,7 +176,22 @@ TEST_F(MainMenuTest, PagesOpenInTheBrowserAndOptionsDoesNothing) {
         EXPECT_EQ(launcher.Targets().back().toString(), c.target);
     }
     const std::size_t opened = launcher.Targets().size();
+    // Options opens its dialog: the question before replacing what plays, unticked and
+    // confirmed, is stored; Cancel leaves the setting as it was.
+    ASSERT_TRUE(window->Settings().GetAskBeforeReplacing());
+    app_test::WhenModal<COptionsDlg>([](COptionsDlg* options) {
+        options->AskBeforeReplacingBox()->setChecked(false);
+        options->accept();
+    });
     Choose(kCmdOptions, true);
+    EXPECT_FALSE(window->Settings().GetAskBeforeReplacing());
+    app_test::WhenModal<COptionsDlg>([](COptionsDlg* options) {
+        EXPECT_FALSE(options->AskBeforeReplacingBox()->isChecked());
+        options->AskBeforeReplacingBox()->setChecked(true);
+        options->reject();
+    });
+    Choose(kCmdOptions, true);
+    EXPECT_FALSE(window->Settings().GetAskBeforeReplacing());
     EXPECT_EQ(launcher.Targets().size(), opened);
     EXPECT_TRUE(prompt.Texts().isEmpty());
 }

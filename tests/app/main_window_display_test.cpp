@@ -19,6 +19,8 @@
 #include "playback/player_screen_dlg.h"
 #include "playback/transport_bar_dlg.h"
 #include "player/player_constants.h"
+#include "player/player_control_base.h"
+#include "playback/station_recorder.h"
 #include "player/wmp_viewer.h"
 #include "skin/text_label.h"
 #include "support/catalogue_fixture.h"
@@ -234,12 +236,76 @@ TEST_F(MainWindowDisplayTest, OpenPlaysAChosenFileAndOpenUrlATypedAddressWithAHi
         dialog->AddressField()->setText(url);
         dialog->accept();
     });
-    window.Menu()->PopupAction(kCmdOpenUrl)->trigger();  // Yes: replace what plays
+    // Yes with "Don't ask again" ticked: replace what plays, and stop asking.
+    prompt.SetCheckBoxAnswer(true);
+    window.Menu()->PopupAction(kCmdOpenUrl)->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return title->text() == " Media, Playing"; }, 30000))
         << title->text().toStdString();
     EXPECT_EQ(catalogue.Count("History"), 1);
     EXPECT_EQ(prompt.Texts(), QStringList{"Player is playing a media now. Would you like to stop "
                                           "it and play the new one?"});
+    ASSERT_FALSE(prompt.Requests().empty());
+    EXPECT_EQ(prompt.Requests().back().checkBoxText, "Don't ask again");
+    EXPECT_FALSE(window.Settings().GetAskBeforeReplacing());
+
+    // The next switch goes without a question.
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        dialog->selectFile(clip);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    window.Menu()->PopupAction(kCmdOpenFile)->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return title->text() == fileLine; }, 30000))
+        << title->text().toStdString();
+    EXPECT_EQ(prompt.Texts().size(), 1) << prompt.Texts().join(" | ").toStdString();
+}
+
+// F11 in the window shows the picture full screen; F11, F or Escape there return it. Escape
+// while a recording runs asks before it ends the program.
+TEST_F(MainWindowDisplayTest, FullScreenKeysAndEscapeWhileRecording) {
+    // A radio, sent as it plays: there is always more of it to record.
+    const QString radio = test_media::LongPath(test_media::Kind::Mp3);
+    ASSERT_FALSE(radio.isEmpty());
+    CTestHttpServer server(test_media::Dir());
+    ASSERT_TRUE(server.Start());
+    CMainDlg window(prompt, launcher, catalogue.Path());
+    window.show();
+    ASSERT_TRUE(WaitForStart(window));
+    window.TransportBar()->SetConnectionCheck([] { return true; });
+    window.Opener().PlayAddress(server.Url("/icy/" + QFileInfo(radio).fileName()));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window.TitleLabel()->text().contains("Playing"); }, 30000))
+        << window.TitleLabel()->text().toStdString();
+    CPlayerControlBase* control = nullptr;
+    for (auto* candidate : window.PlayerScreen()->findChildren<CPlayerControlBase*>())
+        if (candidate->isVisible()) control = candidate;
+    ASSERT_NE(control, nullptr);
+
+    for (Qt::Key leave : {Qt::Key_F11, Qt::Key_F, Qt::Key_Escape}) {
+        QTest::keyClick(&window, Qt::Key_F11);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return control->IsFullScreen(); }, 5000)) << leave;
+        QTest::keyClick(control, leave);
+        EXPECT_FALSE(control->IsFullScreen()) << leave;
+    }
+    // With the picture focused, F asks for full screen too.
+    QTest::keyClick(control, Qt::Key_F);
+    EXPECT_TRUE(control->IsFullScreen());
+    QTest::keyClick(control, Qt::Key_Escape);
+    EXPECT_FALSE(control->IsFullScreen());
+    EXPECT_TRUE(window.isVisible()) << "Escape in full screen only leaves it";
+
+    window.TransportBar()->ToggleRecording();
+    ASSERT_TRUE(window.TransportBar()->Recorder().IsRecording())
+        << prompt.Texts().join(" | ").toStdString();
+    prompt.Clear();
+    prompt.QueueAnswer(PromptAnswer::No);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_EQ(prompt.Texts(), QStringList{"A recording is running. Stop it and quit?"});
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.TransportBar()->Recorder().IsRecording());
+    prompt.QueueAnswer(PromptAnswer::Yes);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.TransportBar()->Recorder().IsRecording());
 }
 
 }  // namespace

@@ -108,6 +108,43 @@ TEST_F(SearchChannelsTest, EmptySearchesAreToldAndTheDialogStays) {
     EXPECT_TRUE(m_sql.isEmpty());
 }
 
+// Enter in a field runs that field's search; Tab goes as the fields and buttons are seen;
+// every field and button has a name of its own for screen readers.
+TEST_F(SearchChannelsTest, EnterRunsTheFieldsSearchAndTabFollowsTheLayout) {
+    m_dialog->show();
+    m_dialog->KeywordEdit()->setText("radio");
+    m_dialog->KeywordEdit()->setFocus();
+    QTest::keyClick(m_dialog->KeywordEdit(), Qt::Key_Return);
+    EXPECT_TRUE(m_sql.contains("radio")) << m_sql.toStdString();
+    EXPECT_EQ(m_found, (std::set<QString>{"S2", "S5", "W1", "W2"}));
+    m_sql.clear();
+    for (QWidget* advanced : std::initializer_list<QWidget*>{
+             m_dialog->NameEdit(), m_dialog->CountryBox(), m_dialog->LanguageBox()}) {
+        m_dialog->show();  // a search that listed stations closed it
+        m_dialog->NameEdit()->setText("jazz");
+        advanced->setFocus();
+        QTest::keyClick(advanced, Qt::Key_Return);
+        EXPECT_EQ(m_found, (std::set<QString>{"W6", "W7"})) << m_sql.toStdString();
+        m_found.clear();
+    }
+    EXPECT_TRUE(m_prompt.Requests().empty());
+
+    const QList<QWidget*> order{m_dialog->KeywordEdit(),
+                                m_dialog->Button(kCmdSimpleSearch),
+                                m_dialog->NameEdit(),
+                                m_dialog->CountryBox(),
+                                m_dialog->QualityBox(),
+                                m_dialog->LanguageBox(),
+                                m_dialog->Button(kCmdAdvancedSearch),
+                                m_dialog->Button(kCmdCloseSearch)};
+    for (int i = 1; i < order.size(); ++i)
+        EXPECT_EQ(order[i - 1]->nextInFocusChain(), order[i]) << i;
+    QStringList names;
+    for (QWidget* widget : order) names << widget->accessibleName();
+    EXPECT_EQ(names, (QStringList{"Keyword", "Search by keyword", "Station Name", "Country",
+                                  "Quality", "Language", "Advanced search", "Close"}));
+}
+
 TEST_F(SearchChannelsTest, TypedPatternCharactersAreFoundLiterally) {
     struct Case {
         const char* keyword;

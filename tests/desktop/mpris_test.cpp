@@ -21,9 +21,9 @@
 #include "platform/user_prompt.h"
 #include "playback/playback_texts.h"
 #include "playback/transport_bar_dlg.h"
-#include "private_bus.h"
 #include "skin/text_label.h"
 #include "support/catalogue_fixture.h"
+#include "support/session_bus.h"
 #include "support/test_environment.h"
 #include "test_http_server.h"
 #include "test_media.h"
@@ -49,7 +49,7 @@ class MprisTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!test_env::HasRealDisplay()) GTEST_SKIP() << "needs an X server";
-        ASSERT_TRUE(m_bus.IsRunning()) << "dbus-daemon did not start";
+        ASSERT_TRUE(m_bus.Start()) << "dbus-daemon did not start";
         m_client = m_bus.Connect(QStringLiteral("client"));
         ASSERT_TRUE(m_client.isConnected());
         m_catalogue.FillSample();
@@ -96,7 +96,7 @@ protected:
         return false;
     }
 
-    CPrivateBus m_bus;
+    CSessionBus m_bus;
     QDBusConnection m_client{QString()};
     bool m_bSilent = false;
     CChangeRecorder m_recorder;

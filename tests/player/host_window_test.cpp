@@ -74,7 +74,7 @@ TEST_P(HostWindowTest, MenuOffersFullScreenOnlyWhilePlaying) {
     ASSERT_TRUE(WaitFor([&] { return host->GetPlayState() == PlayingState(); }));
     const auto items = host->ContextMenuItems();
     EXPECT_EQ(Ids(items), QList<int>({1, 0, 3}));
-    EXPECT_EQ(items.front().text, "Full Screen");
+    EXPECT_EQ(items.front().text, "Full Screen\tF11");
 }
 
 TEST_P(HostWindowTest, OnTopItemsPlaceTheMainWindowAndStoreTheSetting) {

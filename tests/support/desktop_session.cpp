@@ -123,12 +123,11 @@ bool CDesktopSession::Start(WindowManager manager) {
         m_error = "no X server could be started (is Xvfb installed?)";
         return false;
     }
-    QProcess* bus = Launch("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-    if (bus == nullptr || !bus->waitForReadyRead(kStartTimeoutMs)) {
+    // The services the bus starts (the accessibility bus) see this desktop's display.
+    if (!m_bus.Start(Environment())) {
         m_error = "no session bus could be started (is dbus-daemon installed?)";
         return false;
     }
-    m_busAddress = QString::fromUtf8(bus->readLine()).trimmed();
     return manager == WindowManager::None || StartWindowManager();
 }
 
@@ -151,7 +150,7 @@ QProcessEnvironment CDesktopSession::Environment() const {
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("PATH",
                        QDir(m_dir.path()).filePath("bin") + ":" + environment.value("PATH"));
-    if (!m_busAddress.isEmpty()) environment.insert("DBUS_SESSION_BUS_ADDRESS", m_busAddress);
+    if (m_bus.IsRunning()) environment.insert("DBUS_SESSION_BUS_ADDRESS", m_bus.Address());
     environment.insert("ZENTAVO_VENDOR_URL", "http://127.0.0.1:9");
     return environment;
 }
@@ -166,13 +165,14 @@ bool CDesktopSession::InstallProgram(const QString& builtProgram, const QString&
            QFile::copy(catalogue, folder.filePath("zentavo.dat"));
 }
 
-bool CDesktopSession::StartProgram(const QList<QPair<QString, QString>>& extra) {
+bool CDesktopSession::StartProgram(const QList<QPair<QString, QString>>& extra,
+                                   const QStringList& arguments) {
     QProcessEnvironment environment = Environment();
     for (const auto& [name, value] : extra) environment.insert(name, value);
     m_program = std::make_unique<QProcess>();
     m_program->setProcessEnvironment(environment);
     m_program->setProcessChannelMode(QProcess::MergedChannels);
-    m_program->start(QDir(ProgramFolder()).filePath("zentavo"), {});
+    m_program->start(QDir(ProgramFolder()).filePath("zentavo"), arguments);
     if (!m_program->waitForStarted(kStartTimeoutMs)) {
         m_error = QStringLiteral("the program did not start: ") + m_program->errorString();
         return false;

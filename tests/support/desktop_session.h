@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "support/session_bus.h"
+
 // A desktop of the test's own, as a user has one: an X server (Xvfb, which picks a free
 // display itself) with a window manager (openbox) and a session bus, the program started on
 // it, and the tools that act on it and look at it as a user does: xdotool for the mouse and
@@ -39,15 +41,16 @@ public:
     // site on 127.0.0.1 that refuses connections and a desktop opener that only notes the
     // addresses it is given (see OpenedAddresses).
     QProcessEnvironment Environment() const;
-    QString BusAddress() const { return m_busAddress; }
+    QString BusAddress() const { return m_bus.Address(); }
 
     // The folder the program is started from; it is empty until a test puts files there.
     QString ProgramFolder() const;
     // The built program `builtProgram` in the program folder, a copy of `catalogue` beside it.
     bool InstallProgram(const QString& builtProgram, const QString& catalogue);
-    // Starts the program folder's zentavo with these variables added to the environment;
-    // true once its main window is on screen and the splash gone.
-    bool StartProgram(const QList<QPair<QString, QString>>& environment = {});
+    // Starts the program folder's zentavo with these variables added to the environment and
+    // these arguments; true once its main window is on screen and the splash gone.
+    bool StartProgram(const QList<QPair<QString, QString>>& environment = {},
+                      const QStringList& arguments = {});
     qulonglong MainWindow() const { return m_mainWindow; }
     // Asks the program to end (as the session does) and waits for it; true when it ended.
     bool EndProgram(int timeoutMs = 10000);
@@ -97,9 +100,9 @@ private:
 
     QTemporaryDir m_dir;
     int m_display = -1;
-    QString m_busAddress;
     QString m_error;
     std::vector<std::unique_ptr<QProcess>> m_processes;  // the desktop's, ended in reverse
+    CSessionBus m_bus;  // its services end with it, after the desktop
     std::unique_ptr<QProcess> m_program;
     QString m_programOutput;
     qulonglong m_mainWindow = 0;

@@ -1,0 +1,27 @@
+#include "app/options_dlg.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QVBoxLayout>
+
+#include "app/app_texts.h"
+#include "settings/app_settings.h"
+
+COptionsDlg::COptionsDlg(CAppSettings& settings, QWidget* parent)
+    : QDialog(parent),
+      m_settings(settings),
+      m_pAskReplace(new QCheckBox(QString::fromLatin1(kOptionAskReplace), this)) {
+    setWindowTitle(QString::fromLatin1(kOptionsTitle));
+    m_pAskReplace->setChecked(settings.GetAskBeforeReplacing());
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &COptionsDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &COptionsDlg::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pAskReplace);
+    layout->addWidget(buttons);
+}
+
+void COptionsDlg::accept() {
+    m_settings.SetAskBeforeReplacing(m_pAskReplace->isChecked());
+    QDialog::accept();
+}
