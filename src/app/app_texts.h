@@ -20,6 +20,10 @@ inline constexpr char kTransportBarName[] = "Playback controls";
 // Escape or Enter would end the program while a recording runs.
 inline constexpr char kMsgQuitWhileRecording[] = "A recording is running. Stop it and quit?";
 inline constexpr char kMsgUnsupportedMedia[] = "Unsupported media type!";
+// Always On Top chosen where the window system does not allow it.
+inline constexpr char kMsgOnTopNotAllowed[] =
+    "Under Wayland the desktop decides which window stays on top: Zentavo cannot keep its "
+    "window above the others here.";
 // The check box under the question before what plays is replaced, and its Options entry.
 inline constexpr char kDontAskAgain[] = "Don't ask again";
 inline constexpr char kOptionsTitle[] = "Options";

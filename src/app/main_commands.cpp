@@ -1,5 +1,6 @@
 #include "app/main_commands.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 
 #include "app/about_dlg.h"
@@ -9,6 +10,7 @@
 #include "app/media_opener.h"
 #include "app/options_dlg.h"
 #include "playback/transport_bar_dlg.h"
+#include "platform/user_prompt.h"
 #include "platform/window_on_top.h"
 #include "settings/app_settings.h"
 #include "update/live_update.h"
@@ -69,6 +71,11 @@ void CMainCommands::Execute(int id) {
 
 void CMainCommands::ToggleOnTop() {
     const bool on = !m_services.settings.GetOnTop();
+    // Ticking it where it cannot work would mislead: the user is told instead.
+    if (on && !WindowSystemAllowsOnTop(QGuiApplication::platformName())) {
+        m_services.prompt.Tell(&m_window, QString::fromLatin1(kMsgOnTopNotAllowed));
+        return;
+    }
     ShowOnTop(on);
     m_services.settings.SetOnTop(on);
 }

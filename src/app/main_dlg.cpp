@@ -44,6 +44,8 @@ namespace {
 constexpr QSize kInitialSize{348 * 6 / 4, 248 * 13 / 8};
 constexpr QRgb kKeyColour = 0xFF00FF;
 constexpr int kButtonX = 11;
+// The status line's place in a window of the initial size.
+constexpr QRect kTitlePlace{179, 20, 240, 19};
 
 struct LeftButton {
     int commandId;
@@ -201,7 +203,7 @@ void CMainDlg::SetUpTitleLabel() {
         .UsePointSize(10)
         .UseBorder(true)
         .UseTextColour(QColor(0xEF, 0xEF, 0xEF));
-    m_pTitle->setGeometry(179, 20, 240, 19);
+    m_pTitle->setGeometry(kTitlePlace);
     m_pTitle->UseText(kTitleText);
     // The playback status: screen readers read out each change of it.
     m_pTitle->SetAccessibleRole(QAccessible::StatusBar);
@@ -383,6 +385,8 @@ void CMainDlg::resizeEvent(QResizeEvent* event) {
 // The transport bar runs under the whole player screen: its controls keep their places at its
 // left end and its picture continues to the right, so no bar is left alone in the corner.
 void CMainDlg::LayoutPanels() {
+    // The status line stays centred over the picture as the window grows.
+    if (m_pTitle) m_pTitle->move(kTitlePlace.x() + (width() - kInitialSize.width()) / 2, kTitlePlace.y());
     if (m_pPlayerScreen) m_pPlayerScreen->setGeometry(105, 46, width() - 115, height() - 86);
     if (m_pTransport)
         m_pTransport->setGeometry(105, height() - 35, std::max(300, width() - 115), 35);
@@ -407,7 +411,9 @@ void CMainDlg::keyPressEvent(QKeyEvent* event) {
 // A key pressed by chance must not end a recording without a word.
 bool CMainDlg::MayEndWithKey() {
     if (!m_pTransport->Recorder().IsRecording()) return true;
-    return m_prompt.AskYesNo(this, QString::fromLatin1(kMsgQuitWhileRecording));
+    if (!m_prompt.AskYesNo(this, QString::fromLatin1(kMsgQuitWhileRecording))) return false;
+    m_pTransport->ToggleRecording();  // its file is closed before the window goes
+    return true;
 }
 
 void CMainDlg::closeEvent(QCloseEvent* event) {

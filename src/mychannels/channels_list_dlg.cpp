@@ -341,6 +341,8 @@ bool CChannelsListDlg::FillList(CStationRows& rows) {
 }
 
 bool CChannelsListDlg::EndFill(bool bRead) {
+    // A new list has no row selected: the details describe none of its stations.
+    ResetDetails();
     if (!bRead) m_pList->DeleteAllItems();
     m_pList->SetRedraw(true);
     FitColumns();

@@ -21,7 +21,7 @@ struct PromptRequest {
     // When set, the box shows a check box reading checkBoxText under the text, and its state
     // when the box closed is written here (false when nothing was shown).
     bool* checkBoxState = nullptr;
-    QString checkBoxText;
+    QString checkBoxText{};
 };
 
 // Every message box of the program goes through this service, so that tests can record the

@@ -1,5 +1,6 @@
 #include "platform/window_on_top.h"
 
+#include <QString>
 #include <QWidget>
 #include <QWindow>
 
@@ -16,4 +17,8 @@ void PlaceWindowOnTop(QWidget* window, bool onTop) {
     // dialog's exec(). Telling the existing native window keeps it mapped.
     window->overrideWindowFlags(flags);
     handle->setFlags(flags);
+}
+
+bool WindowSystemAllowsOnTop(const QString& platformName) {
+    return !platformName.startsWith(QLatin1String("wayland"));
 }

@@ -47,6 +47,8 @@ inline constexpr char kPlayerInitializeFailed[] = "Player initialize failed";
 inline constexpr int kMenuFullScreen = 1;
 inline constexpr int kMenuNotOnTop = 3;
 inline constexpr int kMenuKeepOnTop = 4;
+// What screen readers call the area the video is shown in.
+inline constexpr char kPictureName[] = "Picture";
 // The menu names the key that does the same (after a tab, where menus show keys).
 inline constexpr char kMenuTextFullScreen[] = "Full Screen\tF11";
 inline constexpr char kMenuTextKeepOnTop[] = "Keep player on top of other Window";

@@ -5,6 +5,7 @@
 #include <QPalette>
 
 #include "player/media_source.h"
+#include "player/player_constants.h"
 #include "player/video_surface.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ CPlayerControlBase::CPlayerControlBase(const CMediaEngineOptions& options, QWidg
     }
     m_videoArea->setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(QStringLiteral("Picture"));
+    setAccessibleName(QString::fromLatin1(kPictureName));
     LayOut();
 }
 

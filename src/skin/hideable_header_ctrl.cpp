@@ -107,8 +107,6 @@ bool CHideableHeaderCtrl::ShowColumn(int nCol, bool bShow) {
     if ((info.visible != 0) == bShow) return true;
     CancelDrag();
     info.visible = bShow ? 1 : 0;
-    // A hidden section, not only a narrow one: screen readers are told its cells are not shown.
-    setSectionHidden(nCol, !bShow);
     if (bShow) {
         resizeSection(nCol, info.savedWidth);
         const int nVisible = static_cast<int>(

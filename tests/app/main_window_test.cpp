@@ -88,6 +88,10 @@ TEST_F(MainWindowTest, ResizingKeepsTheBarAtTheBottomAndTheScreenBesideTheButton
     window.resize(700, 500);
     EXPECT_EQ(window.TransportBar()->geometry(), QRect(105, 465, 585, 35)) << "under the screen";
     EXPECT_EQ(window.PlayerScreen()->geometry(), QRect(105, 46, 585, 414));
+    // The status line stays centred over the screen: it moves by half the growth.
+    EXPECT_EQ(window.TitleLabel()->geometry(), QRect(179 + (700 - 522) / 2, 20, 240, 19));
+    window.resize(522, 403);
+    EXPECT_EQ(window.TitleLabel()->geometry(), QRect(179, 20, 240, 19));
 }
 
 TEST_F(MainWindowTest, LeftButtonsCarryTheirTextsAndHelpOpensTheFaq) {
@@ -258,6 +262,12 @@ TEST_F(MainWindowTest, ASearchThatListsStationsShowsThemInThePanel) {
     EXPECT_EQ(panel->GetListKind(), ListKind::CustomQuery);
     EXPECT_EQ(panel->CustomLabel(), "Search Result");
     EXPECT_EQ(panel->List()->GetItemCount(), 2);  // Radio O'Brien, Schön Radio
+    EXPECT_EQ(panel->CurrentView(), kViewSearchResult);
+    // Channels after it lists every station again, not the result.
+    panel->HidePanel();
+    window.Button(kCmdAllChannels)->click();
+    EXPECT_EQ(panel->GetListKind(), ListKind::AllChannels);
+    EXPECT_EQ(panel->List()->GetItemCount(), 4);
     EXPECT_TRUE(prompt.Requests().empty());
 }
 

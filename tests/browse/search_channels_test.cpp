@@ -129,6 +129,7 @@ TEST_F(SearchChannelsTest, EnterRunsTheFieldsSearchAndTabFollowsTheLayout) {
     }
     EXPECT_TRUE(m_prompt.Requests().empty());
 
+    m_dialog->show();
     const QList<QWidget*> order{m_dialog->KeywordEdit(),
                                 m_dialog->Button(kCmdSimpleSearch),
                                 m_dialog->NameEdit(),
@@ -137,8 +138,14 @@ TEST_F(SearchChannelsTest, EnterRunsTheFieldsSearchAndTabFollowsTheLayout) {
                                 m_dialog->LanguageBox(),
                                 m_dialog->Button(kCmdAdvancedSearch),
                                 m_dialog->Button(kCmdCloseSearch)};
-    for (int i = 1; i < order.size(); ++i)
-        EXPECT_EQ(order[i - 1]->nextInFocusChain(), order[i]) << i;
+    // The next widget Tab stops at, as Qt goes along the focus chain.
+    const auto nextTabStop = [](QWidget* from) {
+        for (QWidget* next = from->nextInFocusChain(); next != from; next = next->nextInFocusChain())
+            if ((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && next->isEnabled())
+                return next;
+        return from;
+    };
+    for (int i = 1; i < order.size(); ++i) EXPECT_EQ(nextTabStop(order[i - 1]), order[i]) << i;
     QStringList names;
     for (QWidget* widget : order) names << widget->accessibleName();
     EXPECT_EQ(names, (QStringList{"Keyword", "Search by keyword", "Station Name", "Country",

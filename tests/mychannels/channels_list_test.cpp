@@ -136,6 +136,35 @@ TEST_F(ChannelsListTest, EachViewShowsItsButtonsAndOnlyTheSearchViewKeepsASearch
     EXPECT_EQ(m_panel.GetListKind(), ListKind::AllChannels);
 }
 
+// Favourites and History list every station of theirs whatever was shown before them: a
+// search result, or the list after a removal.
+TEST_F(ChannelsListTest, EachViewListsAllItsStationsAfterASearchOrARemoval) {
+    for (const char* code : {"S1", "S2", "S3"}) {
+        Play(code, kYesterday);
+        Link(5, code);
+    }
+    const QString search = "select * from station where stationsn='S2'";
+    const struct {
+        int view;
+        std::set<QString> listed;
+    } views[] = {{kViewFavourites, {"S1", "S2", "S3"}},
+                 {kViewHistory, {"S1", "S2", "S3"}},
+                 {kViewAllChannels, {"S1", "S2", "S3", "S5", "S6"}}};
+    for (const auto& v : views) {
+        ASSERT_TRUE(m_panel.BuildStationList(ListKind::CustomQuery, search, "Search Result"));
+        m_panel.ShowView(kViewSearchResult);
+        m_panel.ShowView(v.view);
+        EXPECT_EQ(ListedCodes(m_panel), v.listed) << v.view;
+    }
+    // A favourite removed: Channels after it lists every station again.
+    m_panel.ShowView(kViewFavourites);
+    Select("S1");
+    m_panel.RemoveSelectedStation();
+    EXPECT_EQ(ListedCodes(m_panel), (std::set<QString>{"S2", "S3"}));
+    m_panel.ShowView(kViewAllChannels);
+    EXPECT_EQ(ListedCodes(m_panel), (std::set<QString>{"S1", "S2", "S3", "S5", "S6"}));
+}
+
 TEST_F(ChannelsListTest, ASearchWithoutMatchIsToldAndKeepsTheList) {
     m_panel.ResetToAllChannels();
     EXPECT_FALSE(m_panel.BuildStationList(
@@ -291,7 +320,7 @@ TEST_F(ChannelsListTest, AddingTheSelectedStationUsesTheDefaultGroupOrGroupZero)
 TEST_F(ChannelsListTest, PressingAStationShowsItsDetails) {
     m_panel.ResetToAllChannels();
     m_panel.show();
-    EXPECT_EQ(m_panel.DetailLabel(3)->text(), "Type:");
+    EXPECT_EQ(m_panel.DetailLabel(3)->text(), "Type: ");
     QTest::mouseClick(m_panel.List()->viewport(), Qt::LeftButton, {}, RowCentre("S1"));
     EXPECT_EQ(m_panel.GetSelectedStationSN(), "S1");
     const QStringList expected{"Language: French", "Country: France", "Category: News",
@@ -327,17 +356,24 @@ TEST_F(ChannelsListTest, AStationWithAGuideShowsWhatIsOnNowAndNext) {
     EXPECT_EQ(m_panel.GuideLabel()->text(), "");
 }
 
-TEST_F(ChannelsListTest, EnterAndEscapeAreSwallowedAndTheCloseBoxHidesAndResets) {
-    m_main.setEnabled(false);
-    m_panel.ShowView(0);
-    QTest::keyClick(&m_panel, Qt::Key_Escape);
-    QTest::keyClick(&m_panel, Qt::Key_Return);
-    EXPECT_TRUE(m_panel.isVisible());
-    m_panel.close();
-    EXPECT_FALSE(m_panel.isVisible());
-    EXPECT_TRUE(m_main.isEnabled());
-    EXPECT_EQ(m_panel.DetailLabel(0)->text(), "Language: ");
-    EXPECT_EQ(m_panel.DetailLabel(4)->text(), "Description: ");
+TEST_F(ChannelsListTest, EnterIsSwallowedAndEscapeOrTheCloseBoxHidesAndResets) {
+    for (const bool escape : {true, false}) {
+        m_main.setEnabled(false);
+        m_panel.ShowView(0);
+        QTest::mouseClick(m_panel.List()->viewport(), Qt::LeftButton, {}, RowCentre("S1"));
+        ASSERT_EQ(m_panel.DetailLabel(0)->text(), "Language: French");
+        m_panel.List()->clearSelection();
+        QTest::keyClick(&m_panel, Qt::Key_Return);
+        EXPECT_TRUE(m_panel.isVisible());
+        if (escape)
+            QTest::keyClick(&m_panel, Qt::Key_Escape);
+        else
+            m_panel.close();
+        EXPECT_FALSE(m_panel.isVisible()) << escape;
+        EXPECT_TRUE(m_main.isEnabled()) << escape;
+        EXPECT_EQ(m_panel.DetailLabel(0)->text(), "Language: ") << escape;
+        EXPECT_EQ(m_panel.DetailLabel(4)->text(), "Description: ") << escape;
+    }
 }
 
 TEST_F(ChannelsListTest, DoubleClickHidesThePanelAndPlaysTheRow) {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -67,6 +68,30 @@ TEST(MessageBoxPrompt, WritesEveryBoxAsOneLineToStandardError) {
     EXPECT_EQ(logged,
               QStringList({"zentavo: Zentavo: First line second line", "zentavo: Zentavo: Go on?",
                            "zentavo: Error Notification: no such table: Station"}));
+}
+
+// A box asked with a check box shows it under the text; its state comes back with the answer.
+TEST(MessageBoxPrompt, ACheckBoxIsShownAndItsStateReturned) {
+    for (const bool tick : {true, false}) {
+        QString shown;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || box->checkBox() == nullptr) return;
+            shown = box->checkBox()->text();
+            box->checkBox()->setChecked(tick);
+            box->button(QMessageBox::Yes)->click();
+        });
+        answer.start(10);
+        CMessageBoxPrompt prompt;
+        bool state = !tick;
+        const PromptAnswer answered = prompt.Show(
+            nullptr, {"Zentavo", "Stop it?", PromptIcon::Question, PromptButtons::YesNo, &state,
+                      "Don't ask again"});
+        EXPECT_EQ(answered, PromptAnswer::Yes);
+        EXPECT_EQ(shown, "Don't ask again");
+        EXPECT_EQ(state, tick);
+    }
 }
 
 TEST(MessageBoxPrompt, TheSameBoxIsNotOpenedAgainWhileItIsOpen) {
