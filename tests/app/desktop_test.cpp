@@ -2,6 +2,7 @@
 // where messages appear, with a window manager deciding focus and placement.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -371,7 +372,10 @@ TEST_F(AccessibleDesktopTest, SearchFieldsLinksAndTheStatusLineAreNamedAndAnnoun
     ASSERT_TRUE(session.Keys({"Escape"}));
     ASSERT_TRUE(Gone("^Channels Quick Browse$"));
 
-    // Playing a station changes the status line; the reader hears each change.
+    // Playing a station changes the status line; the reader hears each change. (The player
+    // is made ready by the registration helper beside the program.)
+    ASSERT_TRUE(LinkOrCopy(ZENTAVO_REGSVR,
+                           QDir(session.ProgramFolder()).filePath("zentavo-regsvr")));
     QProcess listener;
     listener.setProcessEnvironment(session.Environment());
     listener.start("/usr/bin/python3",

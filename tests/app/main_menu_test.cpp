@@ -153,7 +153,7 @@ TEST_F(MainMenuTest, UpdateProgrammeGuideLoadsTheGuideThePlaylistNamedAndKeepsIt
     EXPECT_EQ(catalogue.Count("Programme"), 1);
 }
 
-TEST_F(MainMenuTest, PagesOpenInTheBrowserAndOptionsDoesNothing) {
+TEST_F(MainMenuTest, PagesOpenInTheBrowserAndOptionsSetsTheQuestionBeforeReplacing) {
     MakeWindow();
     const QString site = CAppSettings::VendorPageUrl("");
     const struct {
