@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTcpServer>
 
 #include "support/catalogue_fixture.h"
 #include "support/desktop_session.h"
@@ -34,6 +35,7 @@ protected:
     void Launch(const QList<QPair<QString, QString>>& environment,
                 WindowManager manager = WindowManager::Openbox) {
         catalogue.FillSample();
+        PrepareCatalogue();
         ASSERT_TRUE(session.Start(manager)) << session.Error().toStdString();
         ASSERT_TRUE(session.InstallProgram(ZENTAVO_PROGRAM, catalogue.Path()));
         ASSERT_TRUE(session.StartProgram(environment)) << session.Error().toStdString();
@@ -42,6 +44,9 @@ protected:
             ASSERT_TRUE(session.Activate(main));
         }
     }
+
+    // What a test changes in the sample catalogue before the program gets its copy.
+    virtual void PrepareCatalogue() {}
 
     bool Gone(const QString& title) {
         for (int i = 0; i < 50 && !session.Windows(title).isEmpty(); ++i) QThread::msleep(50);
@@ -344,9 +349,8 @@ TEST_F(AccessibleDesktopTest, AfterASearchChannelsListsEveryStationAndEscapeClos
 }
 
 // What a screen reader reads: the Search dialog's fields by their labels, its two buttons by
-// the search each runs, the tree of Quick Browse, the welcome page's links as links, and the
-// status line as a status bar whose changes it is told of.
-TEST_F(AccessibleDesktopTest, SearchFieldsLinksAndTheStatusLineAreNamedAndAnnounced) {
+// the search each runs, the tree of Quick Browse and the welcome page's links as links.
+TEST_F(AccessibleDesktopTest, SearchFieldsTheTreeAndTheLinksAreNamed) {
     const QMap<QString, QStringList> window = ReadTree();
     EXPECT_TRUE(window.contains("status bar: Zentavo")) << Keys(window).toStdString();
     EXPECT_TRUE(window.contains("link: Click here for help")) << Keys(window).toStdString();
@@ -372,8 +376,25 @@ TEST_F(AccessibleDesktopTest, SearchFieldsLinksAndTheStatusLineAreNamedAndAnnoun
     ASSERT_TRUE(session.Keys({"Escape"}));
     ASSERT_TRUE(Gone("^Channels Quick Browse$"));
 
-    // Playing a station changes the status line; the reader hears each change. (The player
-    // is made ready by the registration helper beside the program.)
+}
+
+// Every station's address answers nothing: a play stays at "Connecting..." long enough to be
+// heard.
+class AnnouncingDesktopTest : public AccessibleDesktopTest {
+protected:
+    void PrepareCatalogue() override {
+        ASSERT_TRUE(m_silent.listen(QHostAddress::LocalHost));
+        catalogue.Execute(QStringLiteral("UPDATE Station SET StreamURL='http://127.0.0.1:%1/'")
+                              .arg(m_silent.serverPort()));
+    }
+
+    QTcpServer m_silent;  // its connections wait in the backlog, never answered
+};
+
+// The status line is a status bar, and a screen reader is told of each change of it.
+TEST_F(AnnouncingDesktopTest, TheStatusLineIsAStatusBarWhoseChangesAreAnnounced) {
+    EXPECT_TRUE(ReadTree().contains("status bar: Zentavo"));
+    // The player is made ready by the registration helper beside the program.
     ASSERT_TRUE(LinkOrCopy(ZENTAVO_REGSVR,
                            QDir(session.ProgramFolder()).filePath("zentavo-regsvr")));
     QProcess listener;
@@ -394,7 +415,7 @@ TEST_F(AccessibleDesktopTest, SearchFieldsLinksAndTheStatusLineAreNamedAndAnnoun
     ASSERT_TRUE(session.Keys({"Down", "Return"}));
     listener.waitForFinished(40000);
     heard += QString::fromUtf8(listener.readAllStandardOutput());
-    EXPECT_TRUE(QRegularExpression("announced\tstatus bar\t[^\n]*(Connecting|,)")
+    EXPECT_TRUE(QRegularExpression("announced\tstatus bar\t[^\n]*, (Contacting|Connecting|Buffering)")
                     .match(heard)
                     .hasMatch())
         << heard.toStdString() << session.ProgramOutput().toStdString();
