@@ -108,6 +108,9 @@ void CChannelsListDlg::CreateControls() {
     m_pList->InsertColumn(kColBandwidth, kColumnBandwidth, Qt::AlignLeft, kBandwidthWidth);
     m_pList->InsertColumn(kColCountry, kColumnCountry, Qt::AlignRight, kCountryWidth);
     m_pList->GetHeaderCtrl()->ShowColumn(kColStationSN, false);
+    // The codes are for the program alone: not a column the user opens, nor one screen readers
+    // are told is shown.
+    m_pList->setColumnHidden(kColStationSN, true);
     m_pList->SetFillColumn(kColStationName, kNameWidth);
     FitColumns();
     m_pList->SetDblClickAction(kDblClickPlayStation);

@@ -326,7 +326,8 @@ TEST_F(AccessibleDesktopTest, ButtonsAndTheSliderReadAsTheyShow) {
 }
 
 // Search by keys alone: Enter in the keyword field searches, the result is listed, Escape
-// closes the list, and Channels then lists every station again (not the result).
+// closes the list, and Channels then lists every station again (not the result). The station
+// codes' column is not shown, and a screen reader is not told it is.
 TEST_F(AccessibleDesktopTest, AfterASearchChannelsListsEveryStationAndEscapeClosesTheList) {
     // From Browse: Tab to Search; Enter in its keyword field runs the search.
     ASSERT_TRUE(session.Keys({"Tab", "Return"}));
@@ -345,7 +346,19 @@ TEST_F(AccessibleDesktopTest, AfterASearchChannelsListsEveryStationAndEscapeClos
     ASSERT_TRUE(session.Keys({"Tab", "Tab", "Tab", "Return"}));
     panel = session.WaitForWindow("^Channels List$");
     ASSERT_NE(panel, 0u);
-    EXPECT_EQ(ListedStations(), 4);
+    int rows = -1;
+    int codes = 0;
+    for (const QStringList& object : ReadObjects("Channels List")) {
+        if (object[0] == "table" && object[1] == "Stations") rows = object[3].mid(5).toInt();
+        // The codes (S1...) are the program's: never shown, and not said to be.
+        if (object[0] == "table cell" &&
+            QRegularExpression("^S\\d$").match(object[1]).hasMatch()) {
+            ++codes;
+            EXPECT_FALSE(object[4].contains("showing")) << object.join(" ").toStdString();
+        }
+    }
+    EXPECT_EQ(rows, 4);
+    EXPECT_EQ(codes, 4) << "a cell of each row's code";
 }
 
 // What a screen reader reads: the Search dialog's fields by their labels, its two buttons by
