@@ -386,7 +386,8 @@ void CMainDlg::resizeEvent(QResizeEvent* event) {
 // left end and its picture continues to the right, so no bar is left alone in the corner.
 void CMainDlg::LayoutPanels() {
     // The status line stays centred over the picture as the window grows.
-    if (m_pTitle) m_pTitle->move(kTitlePlace.x() + (width() - kInitialSize.width()) / 2, kTitlePlace.y());
+    if (m_pTitle)
+        m_pTitle->move(kTitlePlace.x() + (width() - kInitialSize.width()) / 2, kTitlePlace.y());
     if (m_pPlayerScreen) m_pPlayerScreen->setGeometry(105, 46, width() - 115, height() - 86);
     if (m_pTransport)
         m_pTransport->setGeometry(105, height() - 35, std::max(300, width() - 115), 35);

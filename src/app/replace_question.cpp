@@ -9,8 +9,11 @@
 bool CReplaceQuestion::Ask(QWidget* owner) {
     if (!m_settings.GetAskBeforeReplacing()) return true;
     bool dontAskAgain = false;
-    const PromptRequest question{QString::fromLatin1(kAppName), QString::fromLatin1(kMsgReplaceStream),
-                                 PromptIcon::Question, PromptButtons::YesNo, &dontAskAgain,
+    const PromptRequest question{QString::fromLatin1(kAppName),
+                                 QString::fromLatin1(kMsgReplaceStream),
+                                 PromptIcon::Question,
+                                 PromptButtons::YesNo,
+                                 &dontAskAgain,
                                  QString::fromLatin1(kDontAskAgain)};
     const bool replace = m_prompt.Show(owner, question) == PromptAnswer::Yes;
     // Only a Yes is remembered: a remembered No would never let another station play.

@@ -97,7 +97,7 @@ void CSearchChannelsDlg::CreateControls() {
     m_pAdvanced->setAccessibleName(QString::fromLatin1(kSearchAdvancedButtonName));
     m_pClose->setAccessibleName(QString::fromLatin1(kCaptionClose));
     // Tab goes as the eye does: the simple search, then the advanced one from the top down.
-    QWidget* const order[] = {m_pKeyword, m_pSimple,  m_pName,     m_pCountry,
+    QWidget* const order[] = {m_pKeyword, m_pSimple,   m_pName,     m_pCountry,
                               m_pQuality, m_pLanguage, m_pAdvanced, m_pClose};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }

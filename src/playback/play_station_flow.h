@@ -44,7 +44,9 @@ public:
     bool EnsurePlayer(int playerType);
     // Who decides whether what plays may be stopped for something new (true: stop it); by
     // default the user is asked each time.
-    void SetReplaceQuestion(std::function<bool(QWidget* owner)> ask) { m_askReplace = std::move(ask); }
+    void SetReplaceQuestion(std::function<bool(QWidget* owner)> ask) {
+        m_askReplace = std::move(ask);
+    }
 
 private:
     struct StationRow {

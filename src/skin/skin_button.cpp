@@ -78,8 +78,8 @@ void CSkinButton::paintEvent(QPaintEvent*) {
     DrawSkinBitmap(painter, ImageFor(CurrentImage()), QPoint(0, 0));
     if (m_bKeyboardFocus && hasFocus()) {
         // A solid light ring inside the shape's edge: seen at a glance on the dark skin.
-        painter.setPen(QPen(kFocusRingColour, kFocusRingWidth, Qt::SolidLine, Qt::SquareCap,
-                            Qt::MiterJoin));
+        painter.setPen(
+            QPen(kFocusRingColour, kFocusRingWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(m_region.boundingRect()).adjusted(3, 3, -3, -3));
     }

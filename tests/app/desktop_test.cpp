@@ -7,8 +7,8 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 #include <QTcpServer>
+#include <QThread>
 
 #include "support/catalogue_fixture.h"
 #include "support/desktop_session.h"
@@ -351,8 +351,7 @@ TEST_F(AccessibleDesktopTest, AfterASearchChannelsListsEveryStationAndEscapeClos
     for (const QStringList& object : ReadObjects("Channels List")) {
         if (object[0] == "table" && object[1] == "Stations") rows = object[3].mid(5).toInt();
         // The codes (S1...) are the program's: never shown, and not said to be.
-        if (object[0] == "table cell" &&
-            QRegularExpression("^S\\d$").match(object[1]).hasMatch()) {
+        if (object[0] == "table cell" && QRegularExpression("^S\\d$").match(object[1]).hasMatch()) {
             ++codes;
             EXPECT_FALSE(object[4].contains("showing")) << object.join(" ").toStdString();
         }
@@ -388,10 +387,9 @@ TEST_F(AccessibleDesktopTest, SearchFieldsTheTreeAndTheLinksAreNamed) {
         << Keys(browse).toStdString();
     ASSERT_TRUE(session.Keys({"Escape"}));
     ASSERT_TRUE(Gone("^Channels Quick Browse$"));
-
 }
 
-// Every station's address answers nothing: a play stays at "Connecting..." long enough to be
+// Every station's address answers nothing: a play stays at "Contacting..." long enough to be
 // heard.
 class AnnouncingDesktopTest : public AccessibleDesktopTest {
 protected:
@@ -408,8 +406,8 @@ protected:
 TEST_F(AnnouncingDesktopTest, TheStatusLineIsAStatusBarWhoseChangesAreAnnounced) {
     EXPECT_TRUE(ReadTree().contains("status bar: Zentavo"));
     // The player is made ready by the registration helper beside the program.
-    ASSERT_TRUE(LinkOrCopy(ZENTAVO_REGSVR,
-                           QDir(session.ProgramFolder()).filePath("zentavo-regsvr")));
+    ASSERT_TRUE(
+        LinkOrCopy(ZENTAVO_REGSVR, QDir(session.ProgramFolder()).filePath("zentavo-regsvr")));
     QProcess listener;
     listener.setProcessEnvironment(session.Environment());
     listener.start("/usr/bin/python3",
@@ -428,9 +426,10 @@ TEST_F(AnnouncingDesktopTest, TheStatusLineIsAStatusBarWhoseChangesAreAnnounced)
     ASSERT_TRUE(session.Keys({"Down", "Return"}));
     listener.waitForFinished(40000);
     heard += QString::fromUtf8(listener.readAllStandardOutput());
-    EXPECT_TRUE(QRegularExpression("announced\tstatus bar\t[^\n]*, (Contacting|Connecting|Buffering)")
-                    .match(heard)
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression("announced\tstatus bar\t[^\n]*, (Contacting|Connecting|Buffering)")
+            .match(heard)
+            .hasMatch())
         << heard.toStdString() << session.ProgramOutput().toStdString();
 }
 
@@ -445,9 +444,9 @@ TEST_F(DesktopTest, MediaControlQuitEndsTheProgramWhileAMessageIsUp) {
         << session.ProgramOutput().toStdString();
     QProcess call;
     call.setProcessEnvironment(session.Environment());
-    call.start("gdbus", {"call", "--session", "--dest", "org.mpris.MediaPlayer2.zentavo",
-                         "--object-path", "/org/mpris/MediaPlayer2", "--method",
-                         "org.mpris.MediaPlayer2.Quit"});
+    call.start("gdbus",
+               {"call", "--session", "--dest", "org.mpris.MediaPlayer2.zentavo", "--object-path",
+                "/org/mpris/MediaPlayer2", "--method", "org.mpris.MediaPlayer2.Quit"});
     ASSERT_TRUE(call.waitForFinished(20000));
     EXPECT_EQ(call.exitCode(), 0) << call.readAllStandardError().toStdString();
     ASSERT_TRUE(session.WaitForExit(15000)) << "the program lives on after Quit";
