@@ -1,5 +1,7 @@
 #include "guide/xmltv_reader.h"
 
+#include "guide/xml_char_check.h"
+
 #include <QStringView>
 
 #include <algorithm>
@@ -16,8 +18,9 @@ constexpr size_t kMaxReferenceBytes = 12;  // "&#x10FFFF;" and a little room
 constexpr size_t kMaxDeclarationBytes = 1024;
 
 struct ReadFailure {
-    int line;
+    qint64 line;
     QString text;
+    bool source = false;  // the source failed, not the document
 };
 struct ReadCancelled {};
 
@@ -176,6 +179,12 @@ public:
     void Run() {
         More();
         ReadPrologue();
+        m_check.SetLatin1(m_latin1);
+        m_encodingKnown = true;
+        CheckCharacters();
+        if (m_eof) {
+            if (const std::optional<QString> cut = m_check.Finish()) Fail(m_end, *cut);
+        }
         while (Text()) Markup();
         if (!m_stack.empty()) {
             Fail(m_end, QStringLiteral("the document ends inside <%1> (is the file complete?)")
@@ -193,7 +202,9 @@ private:
         if (m_eof) return false;
         CountLinesTo(m_pos);
         m_countedTo -= m_pos;
-        std::memmove(m_buf.data(), m_buf.data() + m_pos, m_end - m_pos);
+        m_checkedTo -= std::min(m_checkedTo, m_pos);
+        // The first time round the buffer is empty and has no storage to move.
+        if (m_end > m_pos) std::memmove(m_buf.data(), m_buf.data() + m_pos, m_end - m_pos);
         m_end -= m_pos;
         m_pos = 0;
         // Reads grow to their full size while the source fills them, so that a small document
@@ -202,13 +213,17 @@ private:
         if (m_buf.size() < m_end + wanted) m_buf.resize(m_end + wanted);
         const qint64 got = m_source.Read(m_buf.data() + m_end, qint64(wanted));
         if (got == qint64(wanted)) m_nextRead = std::min(wanted * 2, kReadBytes);
-        if (got < 0) Fail(m_end, m_source.ErrorText());
+        if (got < 0) throw ReadFailure{0, m_source.ErrorText(), true};
         if (got == 0) {
             m_eof = true;
+            if (m_encodingKnown) {
+                if (const std::optional<QString> cut = m_check.Finish()) Fail(m_end, *cut);
+            }
             return false;
         }
         m_end += size_t(got);
         m_read += got;
+        if (m_encodingKnown) CheckCharacters();
         if (!m_sink.Continue(m_read)) throw ReadCancelled{};
         return true;
     }
@@ -221,13 +236,23 @@ private:
         return true;
     }
 
+    // Checks the bytes read since the last check; the encoding is known by then.
+    void CheckCharacters() {
+        const std::optional<CXmlCharCheck::Fault> fault =
+            m_check.Check(At(m_checkedTo), m_end - m_checkedTo);
+        if (fault) Fail(m_checkedTo + fault->offset, fault->text);
+        m_checkedTo = m_end;
+    }
+
     void CountLinesTo(size_t index) {
         if (index <= m_countedTo) return;
-        m_line += int(std::count(At(m_countedTo), At(index), '\n'));
+        m_line += std::count(At(m_countedTo), At(index), '\n');
         m_countedTo = index;
     }
 
-    int LineAt(size_t index) {
+    qint64 LineAt(size_t index) {
+        if (index < m_countedTo)  // a fault found behind what was counted already
+            return m_line - std::count(At(index), At(m_countedTo), '\n');
         CountLinesTo(index);
         return m_line;
     }
@@ -646,9 +671,12 @@ private:
     size_t m_nextRead = 4096;
     bool m_eof = false;
     qint64 m_read = 0;
-    int m_line = 1;          // the line at m_countedTo
+    qint64 m_line = 1;       // the line at m_countedTo
     size_t m_countedTo = 0;  // newlines before it are in m_line
     bool m_latin1 = false;
+    bool m_encodingKnown = false;  // the declaration has been read: bytes can be checked
+    CXmlCharCheck m_check;
+    size_t m_checkedTo = 0;  // the bytes before it have been checked
     bool m_sawRoot = false;
     std::vector<OpenElement> m_stack;
     TagAttributes m_attributes;
@@ -668,7 +696,8 @@ XmltvReadResult ReadXmltv(IGuideByteSource& source, IXmltvSink& sink) {
     try {
         parser.Run();
     } catch (const ReadFailure& failure) {
-        result.errorLine = failure.line;
+        result.sourceFailed = failure.source;
+        result.errorLine = failure.source ? 0 : failure.line;
         result.error = failure.text;
     } catch (const ReadCancelled&) {
         result.cancelled = true;

@@ -11,7 +11,8 @@
 // well formed (tags nest and match, one root, attributes quoted) and accepts only the five
 // predefined entities and character references: a document type with its own declarations is
 // refused, so no entity can expand. Text is UTF-8, or ISO-8859-1 when the XML declaration
-// says so.
+// says so; bytes that are no character of that encoding, or a character XML does not allow
+// (a NUL), are refused like malformed markup.
 
 // Where the bytes come from: a file (plain or gzip, CGuideFile) or memory.
 class IGuideByteSource {
@@ -27,7 +28,7 @@ public:
 struct XmltvChannel {
     QByteArray id;
     std::vector<QByteArray> displayNames;  // at most kMaxDisplayNames
-    int line = 0;                          // of the start tag
+    qint64 line = 0;                       // of the start tag
 };
 
 struct XmltvProgramme {
@@ -37,7 +38,7 @@ struct XmltvProgramme {
     QByteArray title;        // the first <title>; cut after kMaxTitleBytes
     QByteArray description;  // the first <desc>; cut after kMaxDescriptionBytes
     bool cut = false;        // the title or description was longer and has been cut
-    int line = 0;            // of the start tag
+    qint64 line = 0;         // of the start tag
 };
 
 // Receives what the reader finds, in document order.
@@ -53,9 +54,10 @@ public:
 
 struct XmltvReadResult {
     bool cancelled = false;
-    int errorLine = 0;  // 0: read to the end without a problem (or cancelled)
-    QString error;      // what is wrong on errorLine
-    bool Ok() const { return !cancelled && errorLine == 0; }
+    qint64 errorLine = 0;       // 0: read to the end without a problem (or cancelled)
+    QString error;              // what is wrong on errorLine, or with the source
+    bool sourceFailed = false;  // the bytes could not be read (a damaged compressed file)
+    bool Ok() const { return !cancelled && errorLine == 0 && !sourceFailed; }
 };
 
 inline constexpr qsizetype kMaxTitleBytes = 4 * 1024;
