@@ -5,24 +5,11 @@
 
 #include <vector>
 
-// A streaming reader of XMLTV programme guides (<tv> holding <channel> and <programme>
-// elements). It holds one buffer of the file and one element's texts at a time, never the
-// document, so memory stays bounded whatever the file's size. It checks that the document is
-// well formed (tags nest and match, one root, attributes quoted) and accepts only the five
-// predefined entities and character references: a document type with its own declarations is
-// refused, so no entity can expand. Text is UTF-8, or ISO-8859-1 when the XML declaration
-// says so; bytes that are no character of that encoding, or a character XML does not allow
-// (a NUL), are refused like malformed markup.
+#include "guide/xml_scanner.h"
 
-// Where the bytes come from: a file (plain or gzip, CGuideFile) or memory.
-class IGuideByteSource {
-public:
-    virtual ~IGuideByteSource() = default;
-    // Up to `size` bytes into `buffer`: the count, 0 at the end, -1 on failure.
-    virtual qint64 Read(char* buffer, qint64 size) = 0;
-    // Why Read failed (a damaged or truncated compressed file, a read error).
-    virtual QString ErrorText() const = 0;
-};
+// Reads XMLTV programme guides (<tv> holding <channel> and <programme> elements) through the
+// XML scanner (xml_scanner.h: streamed, bounded, well formed, one encoding), keeping of each
+// element only what the guide needs, one element's texts at a time.
 
 // Texts are UTF-8 with references decoded and surrounding blanks removed.
 struct XmltvChannel {

@@ -43,3 +43,12 @@ void AddGuide(CTempCatalogue& catalogue, const QString& stationSN,
         addProgramme.Execute();
     }
 }
+
+int GuideProgrammeCount(const CTempCatalogue& catalogue) {
+    const QString path = GuideFilePath(catalogue.Path());
+    if (!QFileInfo::exists(path)) return 0;
+    CDaoDatabase guide;
+    guide.Open(path, false, true, QString());
+    CGuideStatement count(guide, "SELECT count(*) FROM Programme");
+    return count.Step() ? int(count.Integer(0)) : 0;
+}
