@@ -1,10 +1,16 @@
-// The programme guide on a generated guide of real size (1,000 channels x 7 days, about
-// 150,000 programmes, about 60 MB; see generated_guide.h), in one run:
+// The programme guide on a generated guide of real size (1,000 channels x 14 days, about
+// 340,000 programmes, about 140 MB; see generated_guide.h), in one run:
 //  - the raw XML read: this reader beside QXmlStreamReader and libxml2's xmlTextReader on the
 //    same file (MB/s; floor 100 MB/s for ours);
-//  - the sqlcipher shell inserting the very rows a load stores, in one transaction, into the
-//    same catalogue (opening the file included), then the load itself (open, read, write,
-//    commit): floor 3 s and 2 x the shell ("shell_ratio");
+//  - the sqlcipher shell inserting the very rows a load stores, in one transaction, into a new
+//    guide file, then the load itself (open, read, write, put in place): floor 3 s and 2 x the
+//    shell ("shell_ratio");
+//  - the load while another thread asks now/next every 100 ms as the window does: the slowest
+//    answer (floor 50 ms);
+//  - a hostile guide of 200,000 channels no station uses, each with a 64 KB id (gzip): the
+//    load's peak memory (floor 100 MB above the program's own);
+//  - ten loads, large and small guides in turn: the files afterwards beside those of the last
+//    load alone (floor 1.1);
 //  - the load's peak memory above that of the same program only opening the catalogue, each
 //    run as a process of its own ("peak_mb_above"; floor 100);
 //  - now/next for one station (floor 1 ms);
@@ -15,21 +21,28 @@
 #include <zlib.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/dao_database.h"
+#include "catalogue/dao_exception.h"
 #include "generated_guide.h"
 #include "guide/guide_file.h"
 #include "guide/guide_loader.h"
 #include "guide/guide_lookup.h"
+#include "guide/guide_store.h"
 #include "guide/xmltv_reader.h"
 
 namespace {
@@ -181,9 +194,8 @@ void BM_ReadXmltvLibxml2TextReader(benchmark::State& state) {
     state.counters["programmes"] = double(programmes);
 }
 
-// The rows a load stores, as the shell writes them (INSERT statements), read from a catalogue
-// that the loader filled.
-QByteArray LoadedRowsAsSql(const QString& key) {
+// The guide file a load makes, as the shell writes it (its schema, then INSERT statements).
+QByteArray LoadedGuideAsSql() {
     const QString loaded = CopyOfCatalogue(QStringLiteral("rows.dat"));
     {
         CDaoDatabase db;
@@ -191,32 +203,30 @@ QByteArray LoadedRowsAsSql(const QString& key) {
         CGuideLoader(db).Load({Data().xml});
     }
     QProcess shell;
-    shell.start(QStringLiteral("sqlcipher"), {QStringLiteral("-batch"), loaded});
-    shell.write(key.toUtf8() +
-                "\n.mode insert GuideChannel\nselect * from GuideChannel;\n"
-                ".mode insert Programme\nselect * from Programme;\n");
+    shell.start(QStringLiteral("sqlcipher"), {QStringLiteral("-batch"), GuideFilePath(loaded)});
+    shell.write(
+        ".schema\n.mode insert Channel\nselect * from Channel;\n"
+        ".mode insert ChannelName\nselect * from ChannelName;\n"
+        ".mode insert Programme\nselect * from Programme;\n");
     shell.closeWriteChannel();
     shell.waitForFinished(-1);
-    QByteArray rows = shell.readAllStandardOutput();
-    if (rows.startsWith("ok\n")) rows.remove(0, 3);
-    return rows;
+    return shell.readAllStandardOutput();
 }
 
 void BM_ShellInsertSameRows(benchmark::State& state) {
-    const QString key = QStringLiteral("PRAGMA key='%1';")
-                            .arg(CataloguePassword().replace(QLatin1Char('\''), "''"));
-    const QByteArray rows = LoadedRowsAsSql(key);
+    const QByteArray rows = LoadedGuideAsSql();
     const QString script = Data().dir.filePath(QStringLiteral("insert.sql"));
     {
         QFile file(script);
         file.open(QIODevice::WriteOnly);
-        file.write(key.toUtf8() + "\nBEGIN;\n" + rows + "COMMIT;\n");
+        file.write("BEGIN;\n" + rows + "COMMIT;\n");
     }
     QElapsedTimer clock;
     qint64 totalMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString target = CopyOfCatalogue(QStringLiteral("shell.dat"));
+        const QString target = Data().dir.filePath(QStringLiteral("shell-guide.dat"));
+        QFile::remove(target);
         state.ResumeTiming();
         clock.start();
         QProcess shell;
@@ -241,12 +251,13 @@ qint64 StatusKiB(const char* field) {
     return -1;
 }
 
-// Opens a catalogue and, when a guide is named, loads it, then prints its peak resident memory
-// (KiB): what this program does when run again as "--load-once CATALOGUE [GUIDE]".
+// Opens a catalogue and, when a guide is named, loads it (whether it is kept or refused), then
+// prints its peak resident memory (KiB): what this program does when run again as
+// "--load-once CATALOGUE [GUIDE]".
 int LoadOnce(const QString& catalogue, const QString& guide) {
     CDaoDatabase db;
     db.Open(catalogue, false, false, CatalogueConnectText(CataloguePassword()));
-    if (!guide.isEmpty() && !CGuideLoader(db).Load({guide}).Ok()) return 1;
+    if (!guide.isEmpty()) CGuideLoader(db).Load({guide});
     db.Close();
     std::printf("%lld\n", static_cast<long long>(StatusKiB("VmHWM:")));
     return 0;
@@ -342,6 +353,138 @@ void BM_NowNext(benchmark::State& state) {
     state.counters["with_now_and_next"] = double(found) / double(state.iterations());
 }
 
+QString StationCode(int index) {
+    return QStringLiteral("ZT%1").arg(index % 1000 + 1, 4, 10, QLatin1Char('0'));
+}
+
+// A refresh of the guide while the window shows it: an old guide is in place, and another
+// thread, on a connection of its own, asks now/next every 100 ms as the status line and the
+// station details do. The load's time, the slowest answer, and any answer that failed.
+void BM_LoadWhileTheWindowReads(benchmark::State& state) {
+    const QString target = CopyOfCatalogue(QStringLiteral("window.dat"));
+    GuideLoadResult result;
+    double slowestMs = 0;
+    int reads = 0;
+    int failures = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            CDaoDatabase db;
+            db.Open(target, false, false, CatalogueConnectText(CataloguePassword()));
+            CGuideLoader(db).Load({Data().xml});
+        }
+        state.ResumeTiming();
+        std::atomic<bool> loading{true};
+        std::thread window([&] {
+            CDaoDatabase db;
+            db.Open(target, false, true, CatalogueConnectText(CataloguePassword()));
+            const CGuideLookup lookup(db);
+            for (int i = 0; loading; ++i) {
+                QElapsedTimer clock;
+                clock.start();
+                try {
+                    lookup.NowNext(StationCode(i), Data().from.addDays(3));
+                } catch (const CDaoException&) {
+                    ++failures;
+                }
+                slowestMs = std::max(slowestMs, double(clock.nsecsElapsed()) / 1e6);
+                ++reads;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+        QElapsedTimer clock;
+        clock.start();
+        {
+            CDaoDatabase db;
+            db.Open(target, false, false, CatalogueConnectText(CataloguePassword()));
+            result = CGuideLoader(db).Load({Data().xml});
+        }
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        loading = false;
+        window.join();
+        if (!result.Ok()) state.SkipWithError(result.message.toUtf8().constData());
+    }
+    state.counters["programmes"] = result.counts.programmes;
+    state.counters["xml_mb"] = double(Data().bytes) / (1024.0 * 1024.0);
+    state.counters["slowest_read_ms"] = slowestMs;
+    state.counters["reads"] = reads;
+    state.counters["failed_reads"] = failures;
+}
+
+// 200,000 channels that no station uses, each with an id of 64 KB, gzip-compressed: the load
+// refuses it (nothing matches) in bounded memory.
+void BM_LoadHostileGuide(benchmark::State& state) {
+    const int channels = int(state.range(0));
+    const QString path = Data().dir.filePath(QStringLiteral("hostile.xml.gz"));
+    {
+        gzFile out = gzopen(QFile::encodeName(path).constData(), "wb1");
+        const QByteArray padding(64000, 'x');
+        gzputs(out, "<tv>\n");
+        for (int c = 0; c < channels; ++c) {
+            const QByteArray element = "<channel id=\"" + QByteArray::number(c) + padding +
+                                       "\"><display-name>Nobody</display-name></channel>\n";
+            gzwrite(out, element.constData(), unsigned(element.size()));
+        }
+        gzputs(out, "</tv>\n");
+        gzclose(out);
+    }
+    GuideLoadResult result;
+    for (auto _ : state) {
+        const QString target = CopyOfCatalogue(QStringLiteral("hostile.dat"));
+        QElapsedTimer clock;
+        clock.start();
+        CDaoDatabase db;
+        db.Open(target, false, false, CatalogueConnectText(CataloguePassword()));
+        result = CGuideLoader(db).Load({path});
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+    if (result.counts.unusedChannels != channels)
+        state.SkipWithError(result.message.toUtf8().constData());
+    state.counters["gz_mb"] = double(QFile(path).size()) / (1024.0 * 1024.0);
+    state.counters["peak_mb_above"] = PeakAboveMiB(path);
+    QFile::remove(path);
+}
+
+qint64 FolderBytes(const QString& folder) {
+    qint64 bytes = 0;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) bytes += file.size();
+    return bytes;
+}
+
+// Ten loads, the large guide and a small one in turn, into one catalogue: the files then,
+// beside those of a fresh catalogue given only the last (small) guide.
+void BM_AlternatingLoadsKeepFilesSmall(benchmark::State& state) {
+    const QString small = Data().dir.filePath(QStringLiteral("small.xml"));
+    WriteGeneratedGuide(small, Data().from, {10, 2});
+    QTemporaryDir many;
+    QTemporaryDir once;
+    const QString repeated = many.filePath(QStringLiteral("zentavo.dat"));
+    const QString single = once.filePath(QStringLiteral("zentavo.dat"));
+    QFile::copy(Data().catalogue, repeated);
+    QFile::copy(Data().catalogue, single);
+    double largestMb = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i) {
+            CDaoDatabase db;
+            db.Open(repeated, false, false, CatalogueConnectText(CataloguePassword()));
+            CGuideLoader(db).Load({i % 2 == 0 ? Data().xml : small});
+            db.Close();
+            largestMb = std::max(largestMb, double(FolderBytes(many.path())) / (1024.0 * 1024.0));
+        }
+    }
+    {
+        CDaoDatabase db;
+        db.Open(single, false, false, CatalogueConnectText(CataloguePassword()));
+        CGuideLoader(db).Load({small});
+    }
+    const double afterMb = double(FolderBytes(many.path())) / (1024.0 * 1024.0);
+    const double lastOnlyMb = double(FolderBytes(once.path())) / (1024.0 * 1024.0);
+    state.counters["largest_mb"] = largestMb;
+    state.counters["after_ten_mb"] = afterMb;
+    state.counters["last_only_mb"] = lastOnlyMb;
+    state.counters["ratio"] = afterMb / lastOnlyMb;
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReadXmltvOwnReader)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -352,6 +495,16 @@ BENCHMARK(BM_ShellInsertSameRows)->Unit(benchmark::kMillisecond)->Iterations(3)-
 BENCHMARK(BM_LoadGuide)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_LoadGuideGzip)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_NowNext)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadWhileTheWindowReads)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
+BENCHMARK(BM_LoadHostileGuide)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
+BENCHMARK(BM_AlternatingLoadsKeepFilesSmall)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LoadGuideWithA200MBDescription)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)

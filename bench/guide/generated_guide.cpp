@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <iterator>
+
 #include "catalogue/catalogue_schema.h"
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/dao_database.h"
@@ -11,7 +13,7 @@
 
 namespace {
 
-constexpr int kLengthsMinutes[] = {30, 45, 60, 90, 110};
+constexpr int kLengthsMinutes[] = {20, 30, 45, 60, 90, 110};
 constexpr const char* kWords[] = {"news",    "weather", "report",  "live",   "evening", "special",
                                   "journal", "culture", "science", "travel", "market",  "sport",
                                   "music",   "history", "nature",  "people", "city",    "talk"};
@@ -60,7 +62,7 @@ int WriteGeneratedGuide(const QString& xmlPath, const QDateTime& from,
         const QByteArray id = ChannelId(c);
         unsigned n = unsigned(c) * 7919u;
         for (qint64 t = start; t < end; ++n) {
-            const qint64 stop = t + kLengthsMinutes[n % 5] * 60;
+            const qint64 stop = t + kLengthsMinutes[n % std::size(kLengthsMinutes)] * 60;
             out += "  <programme start=\"" + XmltvTime(t) + "\" stop=\"" + XmltvTime(stop) +
                    "\" channel=\"" + id + "\">\n    <title lang=\"en\">" + Words(n, 3) +
                    (n % 7 == 0 ? " &amp; friends" : "") + "</title>\n    <desc lang=\"en\">" +

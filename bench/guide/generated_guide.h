@@ -5,12 +5,12 @@
 
 // A generated programme guide of real size and a catalogue whose stations use it: `channels`
 // channels (each a station with that tvg-id), `days` days of programmes each from `from`
-// (30 to 110 minutes long, about 21 a day), titles and descriptions of realistic length, some
-// with entity references, as XMLTV with "+0100" offsets. 1,000 channels over 7 days give about
-// 150,000 programmes in about 60 MB.
+// (20 to 110 minutes long, about 24 a day), titles and descriptions of realistic length, some
+// with entity references, as XMLTV with "+0100" offsets. 1,000 channels over 14 days give
+// about 340,000 programmes in about 140 MB.
 struct GeneratedGuideShape {
     int channels = 1000;
-    int days = 7;
+    int days = 14;
 };
 
 // Writes the guide to `xmlPath`; returns the number of programmes written.
@@ -18,6 +18,5 @@ int WriteGeneratedGuide(const QString& xmlPath, const QDateTime& from,
                         const GeneratedGuideShape& shape = {});
 
 // Makes a new catalogue at `path` with one station per channel of the guide (codes ZT0001,
-// ZT0002, ... in channel order), each tagged with the channel's tvg-id, and the (empty) guide
-// tables.
+// ZT0002, ... in channel order), each tagged with the channel's tvg-id.
 void MakeGuideCatalogue(const QString& path, const GeneratedGuideShape& shape = {});

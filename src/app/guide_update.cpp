@@ -23,6 +23,8 @@ const QString kOpenFilter =
     QStringLiteral("XMLTV programme guides (*.xml *.xml.gz *.gz);;All Files (*)");
 const QString kProgressText = QStringLiteral("Loading the programme guide...");
 const QString kCancelText = QStringLiteral("Cancel");
+const QString kCancellingText = QStringLiteral("Cancelling...");
+const QString kBusyText = QStringLiteral("A programme guide is being loaded already.");
 const QString kUnchangedText = QStringLiteral(" The guide is as it was.");
 constexpr int kProgressSteps = 1000;
 
@@ -33,9 +35,15 @@ CGuideUpdate::CGuideUpdate(CClientDBManager& catalogue, CUserPrompt& prompt,
     : m_catalogue(catalogue), m_prompt(prompt), m_loaded(std::move(loaded)) {}
 
 void CGuideUpdate::Run(QWidget* window) {
+    if (m_running) {
+        m_prompt.Tell(window, kBusyText, PromptIcon::Information);
+        return;
+    }
     const QStringList sources = ChooseSources(window);
     if (sources.isEmpty()) return;
+    m_running = true;
     const GuideLoadResult result = Load(window, sources);
+    m_running = false;
     if (result.Ok() && m_loaded) m_loaded();
     // The loader's message says what was loaded, or why nothing changed.
     const PromptIcon icon = result.Ok() ? PromptIcon::Information
@@ -64,7 +72,18 @@ GuideLoadResult CGuideUpdate::Load(QWidget* window, const QStringList& sources) 
     progress.setAutoReset(false);
     progress.setValue(0);
     std::atomic<bool> cancel{false};
-    QObject::connect(&progress, &QProgressDialog::canceled, [&cancel] { cancel = true; });
+    // The dialog hides itself on Cancel; it stays up, saying so, until the load has ended.
+    QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&cancel, &progress] {
+        cancel = true;
+        QMetaObject::invokeMethod(
+            &progress,
+            [&progress] {
+                progress.setLabelText(kCancellingText);
+                progress.setRange(0, 0);
+                progress.show();
+            },
+            Qt::QueuedConnection);
+    });
 
     QEventLoop loop;
     GuideLoadResult result;
@@ -76,9 +95,9 @@ GuideLoadResult CGuideUpdate::Load(QWidget* window, const QStringList& sources) 
             db.Open(path, false, false, CatalogueConnectText(CataloguePassword()));
             CGuideLoader loader(db);
             loader.SetCancelFlag(&cancel);
-            loader.SetProgress([shown](const QString& what, qint64 done, qint64 total) {
-                QMetaObject::invokeMethod(shown, [shown, what, done, total] {
-                    if (!shown) return;
+            loader.SetProgress([shown, &cancel](const QString& what, qint64 done, qint64 total) {
+                QMetaObject::invokeMethod(shown, [shown, &cancel, what, done, total] {
+                    if (!shown || cancel) return;
                     shown->setLabelText(what);
                     shown->setMaximum(total > 0 ? kProgressSteps : 0);  // 0: busy, no end known
                     if (total > 0) shown->setValue(static_cast<int>(done * kProgressSteps / total));

@@ -14,7 +14,9 @@ class QWidget;
 // File → "Update Programme Guide": loads the guides the catalogue's playlists named (or a file
 // the user chooses when they named none) on a worker thread with a connection of its own, behind
 // a progress dialog that can cancel it; the window keeps answering meanwhile. The outcome is
-// told in one message; a failed or cancelled load leaves the old guide as it was.
+// told in one message; a failed or cancelled load leaves the old guide as it was. While one
+// load runs (its dialog shows "Cancelling..." after Cancel until it has ended), Update starts
+// no other.
 class CGuideUpdate {
 public:
     // loaded: called after a new guide has been stored.
@@ -29,4 +31,5 @@ private:
     CClientDBManager& m_catalogue;
     CUserPrompt& m_prompt;
     std::function<void()> m_loaded;
+    bool m_running = false;
 };

@@ -10,8 +10,8 @@
 #include "browse/browse_tree_model.h"
 #include "browse/dialog_units.h"
 #include "catalogue/client_db_manager.h"
-#include "guide/guide_details.h"
-#include "guide/guide_dlg.h"
+#include "guide/ui/guide_details.h"
+#include "guide/ui/guide_dlg.h"
 #include "platform/user_prompt.h"
 
 namespace {

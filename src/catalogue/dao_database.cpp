@@ -68,12 +68,24 @@ sqlite3* OpenKeyed(const QString& path, int flags, const QString& connect) {
         throw CDaoException(
             QStringLiteral("Could not open the catalogue file '%1': %2.").arg(path, message), rc);
     }
+    // A file another program is writing is waited for before the key is checked: reading it
+    // is the check.
+    sqlite3_busy_timeout(db, 2000);
     const QByteArray password = PasswordOf(connect);
     if (!password.isEmpty()) {
         rc = sqlite3_key(db, password.constData(), int(password.size()));
     }
     if (rc == SQLITE_OK) {
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        throw CDaoException(
+            QStringLiteral("Could not open the catalogue file '%1': %2 (another program is "
+                           "writing it; try again when it has finished).")
+                .arg(path, message),
+            rc);
     }
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db));
@@ -84,7 +96,6 @@ sqlite3* OpenKeyed(const QString& path, int flags, const QString& connect) {
                 .arg(path, message),
             rc);
     }
-    sqlite3_busy_timeout(db, 2000);
     SizePageCacheForFile(db, path);
     RegisterJetFunctions(db);
     return db;

@@ -129,7 +129,9 @@ QString CPlaylistImporter::NextStationSN() {
 void CPlaylistImporter::Add(const PlaylistReadResult& playlist) {
     m_counts.withoutAddress += playlist.withoutAddress;
     for (const QString& address : playlist.guideAddresses) {
-        if (!m_guideAddresses.contains(address)) m_guideAddresses.append(address);
+        if (m_guideAddressSet.contains(address)) continue;
+        m_guideAddressSet.insert(address);
+        m_guideAddresses.append(address);
     }
     for (const PlaylistEntry& entry : playlist.entries) AddEntry(entry);
 }
@@ -143,8 +145,11 @@ void CPlaylistImporter::AddEntry(const PlaylistEntry& entry) {
     if (m_addresses.contains(address)) {
         ++m_counts.alreadyKnown;
         const auto known = m_knownCodeByAddress.constFind(address);
-        if (!entry.tvgId.isEmpty() && known != m_knownCodeByAddress.constEnd())
-            m_knownGuideChannels.push_back({known.value(), entry.tvgId});
+        const bool guideKeys = !entry.tvgId.isEmpty() || !entry.tvgName.isEmpty();
+        if (guideKeys && known != m_knownCodeByAddress.constEnd()) {
+            m_knownGuideChannels.push_back(
+                {known.value(), entry.tvgId, entry.tvgName, entry.tvgShiftSeconds});
+        }
         return;
     }
     m_addresses.insert(address);
@@ -157,6 +162,8 @@ void CPlaylistImporter::AddEntry(const PlaylistEntry& entry) {
     station.genreId = LookupId(m_genres, FirstValue(entry.group));
     station.languageId = LookupId(m_languages, FirstValue(entry.language));
     station.guideChannelId = entry.tvgId;
+    station.guideName = entry.tvgName;
+    station.guideShiftSeconds = entry.tvgShiftSeconds;
     m_stations.push_back(std::move(station));
     ++m_counts.added;
 }

@@ -29,7 +29,9 @@ struct ImportedStation {
     qint32 countryId = 0;
     qint32 genreId = 0;
     qint32 languageId = 0;
-    QString guideChannelId;  // the entry's tvg-id, empty when it has none
+    QString guideChannelId;     // the entry's tvg-id, empty when it has none
+    QString guideName;          // the entry's tvg-name
+    int guideShiftSeconds = 0;  // its tvg-shift (or the header's)
 };
 
 // A Country, Genre or Language row the import creates.
@@ -64,6 +66,8 @@ public:
     struct KnownGuideChannel {
         QString stationSN;
         QString guideChannelId;
+        QString guideName;
+        int guideShiftSeconds = 0;
     };
     const std::vector<KnownGuideChannel>& KnownGuideChannels() const {
         return m_knownGuideChannels;
@@ -108,6 +112,7 @@ private:
     std::vector<ImportedLookup> m_lookups;
     ImportCounts m_counts;
     QStringList m_guideAddresses;
+    QSet<QString> m_guideAddressSet;  // the same, to find one at once
     std::vector<KnownGuideChannel> m_knownGuideChannels;
 };
 

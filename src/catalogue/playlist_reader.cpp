@@ -2,8 +2,10 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -133,11 +135,23 @@ struct ExtInf {
     QString language;
     QString group;
     QString tvgId;
+    QString tvgName;
+    std::optional<int> tvgShiftSeconds;
 };
+
+// A tvg-shift value in hours as seconds; nullopt when there is none or it is no such value.
+std::optional<int> ShiftSeconds(const Attributes& attributes) {
+    const auto value = attributes.values.constFind(QStringLiteral("tvg-shift"));
+    if (value == attributes.values.constEnd()) return std::nullopt;
+    bool ok = false;
+    const double hours = value->toDouble(&ok);
+    if (!ok || !(hours >= -24 && hours <= 24)) return std::nullopt;
+    return int(std::lround(hours * 3600));
+}
 
 bool HasLongField(const ExtInf& info) {
     for (const QString* field :
-         {&info.name, &info.country, &info.language, &info.group, &info.tvgId}) {
+         {&info.name, &info.country, &info.language, &info.group, &info.tvgId, &info.tvgName}) {
         if (field->size() > kMaxPlaylistName) return true;
     }
     return false;
@@ -156,22 +170,28 @@ std::optional<ExtInf> ParseExtInf(const QString& text, const char** problem) {
     info.language = attributes.values.value(QStringLiteral("tvg-language"));
     info.group = attributes.values.value(QStringLiteral("group-title"));
     info.tvgId = attributes.values.value(QStringLiteral("tvg-id"));
+    info.tvgName = attributes.values.value(QStringLiteral("tvg-name"));
+    info.tvgShiftSeconds = ShiftSeconds(attributes);
     return info;
 }
 
 // The guide addresses of an "#EXTM3U" header's text after the tag ("x-tvg-url", or the older
-// "url-tvg"; several separated by commas), or false with the problem set.
-bool ParseHeader(const QString& text, QStringList* addresses, const char** problem) {
+// "url-tvg"; several separated by commas) and its tvg-shift, or false with the problem set.
+bool ParseHeader(const QString& text, QStringList* addresses, int* shiftSeconds,
+                 const char** problem) {
     const Attributes attributes = ParseAttributes(text);
     if (attributes.openQuote) {
         *problem = kPlaylistOpenQuote;
         return false;
     }
+    if (const std::optional<int> shift = ShiftSeconds(attributes)) *shiftSeconds = *shift;
     QString list = attributes.values.value(QStringLiteral("x-tvg-url"));
     if (list.isEmpty()) list = attributes.values.value(QStringLiteral("url-tvg"));
+    QSet<QString> seen(addresses->cbegin(), addresses->cend());
     for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QString address = part.trimmed();
-        if (address.isEmpty() || addresses->contains(address)) continue;
+        if (address.isEmpty() || seen.contains(address)) continue;
+        seen.insert(address);
         if (address.size() > kMaxPlaylistAddress) {
             *problem = kPlaylistLongAddress;
             return false;
@@ -188,13 +208,14 @@ PlaylistReadResult ReadM3u(const QStringList& lines) {
     PlaylistReadResult result;
     std::optional<ExtInf> pending;  // an #EXTINF still waiting for its address
     QString group;                  // #EXTGRP for the next entry
+    int headerShiftSeconds = 0;     // the header's tvg-shift, for entries without their own
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = lines[i].trimmed();
         const int number = int(i) + 1;
         if (line.isEmpty()) continue;
         if (line.startsWith(QLatin1String("#EXTM3U"), Qt::CaseInsensitive)) {
             const char* problem = nullptr;
-            if (!ParseHeader(line.mid(7), &result.guideAddresses, &problem))
+            if (!ParseHeader(line.mid(7), &result.guideAddresses, &headerShiftSeconds, &problem))
                 return Failure(number, problem);
         } else if (line.startsWith(QLatin1String("#EXTINF:"), Qt::CaseInsensitive)) {
             if (pending) ++result.withoutAddress;
@@ -216,7 +237,10 @@ PlaylistReadResult ReadM3u(const QStringList& lines) {
                 entry.language = pending->language;
                 entry.group = pending->group;
                 entry.tvgId = pending->tvgId;
+                entry.tvgName = pending->tvgName;
             }
+            entry.tvgShiftSeconds = pending && pending->tvgShiftSeconds ? *pending->tvgShiftSeconds
+                                                                        : headerShiftSeconds;
             if (entry.group.isEmpty()) entry.group = group;
             result.entries.push_back(std::move(entry));
             pending.reset();

@@ -20,6 +20,8 @@ struct PlaylistEntry {
     QString language;  // tvg-language
     QString group;     // group-title, else #EXTGRP
     QString tvgId;     // tvg-id: the programme guide's channel of the station
+    QString tvgName;   // tvg-name: the guide channel's display name, when it has no tvg-id
+    int tvgShiftSeconds = 0;  // tvg-shift of the entry, else of the header (hours there)
 };
 
 struct PlaylistReadResult {
@@ -34,6 +36,7 @@ struct PlaylistReadResult {
 // M3U: "#EXTINF:<duration> key="value" ...,<name>" before the address line (attribute values
 // may hold commas and "="; the name is everything after the first comma outside quotes),
 // "#EXTGRP:<group>", "#EXTM3U x-tvg-url="<guide>[,<guide>...]"" (or url-tvg), other "#" lines
-// ignored; a plain M3U is a list of addresses.
+// ignored; a plain M3U is a list of addresses. tvg-shift (on the header or an entry) is hours,
+// perhaps fractional or negative, at most a day; another value is ignored.
 // PLS: a [playlist] section with FileN, TitleN (any case, any numbering, gaps allowed).
 PlaylistReadResult ReadPlaylist(const QByteArray& bytes, PlaylistFormat format);

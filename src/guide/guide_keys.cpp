@@ -7,23 +7,41 @@
 #include "guide/guide_schema.h"
 #include "guide/guide_statement.h"
 
+namespace {
+
+struct StationKeysRow {
+    QString stationSN;
+    QString tvgId;
+    QString tvgName;
+    int shiftSeconds = 0;
+    bool Any() const { return !tvgId.isEmpty() || !tvgName.isEmpty() || shiftSeconds != 0; }
+};
+
+}  // namespace
+
 void WriteImportedGuideKeys(CDaoDatabase& database, const CPlaylistImporter& importer) {
-    std::vector<std::pair<QString, QString>> channels;  // station code, tvg-id
+    std::vector<StationKeysRow> rows;
     for (const ImportedStation& station : importer.Stations()) {
-        if (!station.guideChannelId.isEmpty())
-            channels.emplace_back(station.stationSN, station.guideChannelId);
+        StationKeysRow row{station.stationSN, station.guideChannelId, station.guideName,
+                           station.guideShiftSeconds};
+        if (row.Any()) rows.push_back(std::move(row));
     }
-    for (const auto& known : importer.KnownGuideChannels())
-        channels.emplace_back(known.stationSN, known.guideChannelId);
-    if (channels.empty() && importer.GuideAddresses().isEmpty()) return;  // an older file stays
+    for (const auto& known : importer.KnownGuideChannels()) {
+        rows.push_back(
+            {known.stationSN, known.guideChannelId, known.guideName, known.guideShiftSeconds});
+    }
+    if (rows.empty() && importer.GuideAddresses().isEmpty()) return;  // an older file stays
     EnsureGuideTables(database);
     CGuideStatement station(database,
-                            "INSERT INTO StationGuide (StationSN, GuideChannelID) SELECT ?1, ?2 "
-                            "WHERE NOT EXISTS (SELECT 1 FROM StationGuide WHERE StationSN = ?1)");
-    for (const auto& [code, channel] : channels) {
+                            "INSERT INTO StationGuide (StationSN, GuideChannelID, TvgName, "
+                            "ShiftSeconds) SELECT ?1, ?2, ?3, ?4 WHERE NOT EXISTS "
+                            "(SELECT 1 FROM StationGuide WHERE StationSN = ?1)");
+    for (const StationKeysRow& row : rows) {
         station.Reset();
-        station.Bind(1, code);
-        station.Bind(2, channel);
+        station.Bind(1, row.stationSN);
+        station.Bind(2, row.tvgId);
+        station.Bind(3, row.tvgName);
+        station.Bind(4, qint64(row.shiftSeconds));
         station.Step();
     }
     CGuideStatement source(database,

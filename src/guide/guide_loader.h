@@ -8,51 +8,38 @@
 #include <functional>
 #include <optional>
 
+#include "guide/guide_load_result.h"
+
 class CDaoDatabase;
 struct GuideSourceFiles;
 
-// What a load kept and what it passed over.
-struct GuideLoadCounts {
-    int channels = 0;        // guide channels kept: a station uses them
-    int programmes = 0;      // programmes stored
-    int unusedChannel = 0;   // programmes of a channel of the guide that no station uses
-    int unknownChannel = 0;  // programmes of a channel neither the guide nor a tvg-id names
-    int unreadableTime = 0;  // a start or stop that is no time (or a stop not after the start)
-    int ended = 0;           // ended more than a day before the load
-    int noEnd = 0;           // no stop, and no later programme on the channel to end it
-    int cut = 0;             // a title or description cut at its bound
-};
-
-struct GuideLoadResult {
-    enum class Outcome { Loaded, Failed, Cancelled };
-    Outcome outcome = Outcome::Failed;
-    // Failed: what went wrong, naming the source (and the line); Loaded: a one-line summary.
-    QString message;
-    QStringList warnings;  // the first few things passed over, each naming its file and line
-    GuideLoadCounts counts;
-    bool Ok() const { return outcome == Outcome::Loaded; }
-};
-
 // Loads programme guides (XMLTV files, plain or gzip, or http/https addresses, which are
-// fetched first) into a catalogue: the guide tables are replaced whole, in one transaction, by
-// what the sources hold together; a failure or a cancel leaves the old guide as it was, and
-// nothing else of the catalogue changes. Only channels that a station uses are kept (by its
-// tvg-id, or by a display name equal to the station's name without regard to case);
-// programmes that ended more than a day before the load are dropped; a programme without a
-// stop ends where the next one on its channel starts.
+// fetched first) for the stations of a catalogue into the guide's own file beside it
+// (guide_store.h). The new guide is built whole in a new file from what the sources hold
+// together, and put in the old one's place only when it is complete and holds programmes of
+// the user's stations; a failure, a guide that matches no station, or a cancel leaves the old
+// guide as it was. The catalogue is only read (but an older catalogue's guide tables are
+// dropped once a guide file replaces them); the window reads the old file meanwhile without
+// waiting. One load at a time: another, in this program or another, is refused while one runs.
 //
-// For a worker thread: give it a connection of its own, opened on that thread (the window's
-// connection stays free to read the old guide until the load commits).
+// Only channels that a station uses are kept (its tvg-id is the channel's id, or its tvg-name
+// or else its own name is a display name of the channel, without regard to case); programmes
+// that ended more than a day before the load are dropped; a programme without a stop ends
+// where the next one on its channel starts; a channel's programme of one start time is kept
+// once, the first source's (one source may give several of one start, each once).
 class CGuideLoader {
 public:
     // What is being done ("Downloading …", "Reading …"), and how far: bytes done of total
     // (total -1 when unknown).
     using Progress = std::function<void(const QString& what, qint64 done, qint64 total)>;
 
-    explicit CGuideLoader(CDaoDatabase& database) : m_db(database) {}
+    // The catalogue whose stations the guide is for; its connection is used on the calling
+    // thread only.
+    explicit CGuideLoader(CDaoDatabase& catalogue) : m_db(catalogue) {}
 
     void SetProgress(Progress progress) { m_progress = std::move(progress); }
-    // Looked at between buffers of the read and while a download waits.
+    // Looked at between buffers of the read, while a download waits and while the new file
+    // is finished; once set, nothing of the load is kept.
     void SetCancelFlag(const std::atomic<bool>* cancel) { m_cancel = cancel; }
     // The moment "a day ago" counts from (default: when Load starts).
     void SetNow(const QDateTime& now) { m_now = now; }
@@ -63,8 +50,14 @@ public:
 private:
     // Fetches or opens one source into `files`; the result when that fails.
     std::optional<GuideLoadResult> OpenSource(const QString& source, GuideSourceFiles& files);
-    // Replaces the guide with what the files hold; throws CDaoException.
-    GuideLoadResult Replace(const QStringList& sources, GuideSourceFiles& files, qint64 cutoff);
+    // Builds the new guide file and puts it in place; throws CDaoException.
+    GuideLoadResult Build(const QStringList& sources, GuideSourceFiles& files, qint64 cutoff);
+    // Writes what the sources hold into the new file, counting into `result`; the result
+    // when a source fails or the load is cancelled.
+    std::optional<GuideLoadResult> Fill(CDaoDatabase& guide, const QStringList& sources,
+                                        GuideSourceFiles& files, qint64 cutoff,
+                                        GuideLoadResult& result);
+    bool Cancelled() const { return m_cancel != nullptr && m_cancel->load(); }
 
     CDaoDatabase& m_db;
     Progress m_progress;

@@ -1,14 +1,26 @@
 #include "guide/guide_lookup.h"
 
 #include "catalogue/dao_database.h"
-#include "guide/guide_schema.h"
 #include "guide/guide_statement.h"
+#include "guide/guide_station_keys.h"
+#include "guide/guide_text.h"
 
 namespace {
 
-GuideProgramme ProgrammeOf(const CGuideStatement& row) {
-    return {QDateTime::fromSecsSinceEpoch(row.Integer(0), Qt::UTC),
-            QDateTime::fromSecsSinceEpoch(row.Integer(1), Qt::UTC), row.Text(2), row.Text(3)};
+GuideProgramme ProgrammeOf(const CGuideStatement& row, qint64 shift) {
+    return {QDateTime::fromSecsSinceEpoch(row.Integer(0) + shift, Qt::UTC),
+            QDateTime::fromSecsSinceEpoch(row.Integer(1) + shift, Qt::UTC),
+            CleanGuideTitle(row.Text(2)), CleanGuideDescription(row.Text(3))};
+}
+
+// The first of the channels with these names, or empty.
+QString ChannelNamed(CDaoDatabase& guide, const QString& name) {
+    if (name.isEmpty()) return {};
+    CGuideStatement named(guide,
+                          "SELECT ChannelKey FROM ChannelName WHERE NameKey = ?1 "
+                          "ORDER BY rowid LIMIT 1");
+    named.Bind(1, GuideKey(name));
+    return named.Step() ? named.Text(0) : QString();
 }
 
 }  // namespace
@@ -20,41 +32,46 @@ QString GuideLine(const QString& label, const GuideProgramme& programme) {
              programme.stop.toLocalTime().toString(format), programme.title);
 }
 
-QString CGuideLookup::ChannelOf(const QString& stationSN) const {
-    if (!m_db.IsOpen() || !HasGuideTables(m_db)) return {};
-    CGuideStatement byTvgId(m_db,
-                            "SELECT GuideChannelID FROM StationGuide WHERE StationSN = ?1 "
-                            "AND GuideChannelID <> '' ORDER BY rowid LIMIT 1");
-    byTvgId.Bind(1, stationSN);
-    if (byTvgId.Step()) return byTvgId.Text(0);
-    CGuideStatement byName(m_db,
-                           "SELECT c.GuideChannelID FROM Station s JOIN GuideChannel c "
-                           "ON c.DisplayName = s.StationName WHERE s.StationSN = ?1 "
-                           "ORDER BY c.rowid LIMIT 1");
-    byName.Bind(1, stationSN);
-    return byName.Step() ? byName.Text(0) : QString();
+CGuideLookup::Channel CGuideLookup::ChannelOf(const QString& stationSN) const {
+    Channel channel;
+    if (!m_catalogue.IsOpen()) return channel;
+    CDaoDatabase* guide = m_guide.Guide();
+    if (guide == nullptr) return channel;
+    const std::optional<StationGuideKeys> keys = ReadStationGuideKeys(m_catalogue, stationSN);
+    if (!keys) return channel;
+    if (!keys->tvgId.isEmpty()) {
+        CGuideStatement byId(*guide, "SELECT ChannelKey FROM Channel WHERE ChannelKey = ?1");
+        byId.Bind(1, GuideKey(keys->tvgId));
+        if (byId.Step()) channel.key = byId.Text(0);
+    }
+    if (channel.key.isEmpty()) channel.key = ChannelNamed(*guide, keys->tvgName);
+    if (channel.key.isEmpty()) channel.key = ChannelNamed(*guide, keys->name);
+    if (!channel.key.isEmpty()) {
+        channel.guide = guide;
+        channel.shiftSeconds = keys->shiftSeconds;
+    }
+    return channel;
 }
 
 GuideNowNext CGuideLookup::NowNext(const QString& stationSN, const QDateTime& now) const {
     GuideNowNext result;
-    const QString channel = ChannelOf(stationSN);
-    if (channel.isEmpty()) return result;
-    const qint64 at = now.toSecsSinceEpoch();
-    // The latest programme to start by then is on unless it has ended (a gap in the guide).
-    CGuideStatement latest(m_db,
-                           "SELECT StartTime, StopTime, Title, Description FROM Programme "
-                           "WHERE GuideChannelID = ?1 AND StartTime <= ?2 "
-                           "ORDER BY StartTime DESC LIMIT 1");
-    latest.Bind(1, channel);
-    latest.Bind(2, at);
-    if (latest.Step() && latest.Integer(1) > at) result.now = ProgrammeOf(latest);
-    CGuideStatement next(m_db,
+    const Channel channel = ChannelOf(stationSN);
+    if (channel.guide == nullptr) return result;
+    const qint64 at = now.toSecsSinceEpoch() - channel.shiftSeconds;
+    CGuideStatement on(*channel.guide,
+                       "SELECT StartTime, StopTime, Title, Description FROM Programme "
+                       "WHERE ChannelKey = ?1 AND StartTime <= ?2 AND StopTime > ?2 "
+                       "ORDER BY StartTime DESC, StopTime LIMIT 1");
+    on.Bind(1, channel.key);
+    on.Bind(2, at);
+    if (on.Step()) result.now = ProgrammeOf(on, channel.shiftSeconds);
+    CGuideStatement next(*channel.guide,
                          "SELECT StartTime, StopTime, Title, Description FROM Programme "
-                         "WHERE GuideChannelID = ?1 AND StartTime > ?2 "
-                         "ORDER BY StartTime LIMIT 1");
-    next.Bind(1, channel);
+                         "WHERE ChannelKey = ?1 AND StartTime > ?2 "
+                         "ORDER BY StartTime, StopTime LIMIT 1");
+    next.Bind(1, channel.key);
     next.Bind(2, at);
-    if (next.Step()) result.next = ProgrammeOf(next);
+    if (next.Step()) result.next = ProgrammeOf(next, channel.shiftSeconds);
     return result;
 }
 
@@ -62,15 +79,15 @@ std::vector<GuideProgramme> CGuideLookup::Programmes(const QString& stationSN,
                                                      const QDateTime& from,
                                                      const QDateTime& to) const {
     std::vector<GuideProgramme> programmes;
-    const QString channel = ChannelOf(stationSN);
-    if (channel.isEmpty()) return programmes;
-    CGuideStatement rows(m_db,
+    const Channel channel = ChannelOf(stationSN);
+    if (channel.guide == nullptr) return programmes;
+    CGuideStatement rows(*channel.guide,
                          "SELECT StartTime, StopTime, Title, Description FROM Programme "
-                         "WHERE GuideChannelID = ?1 AND StartTime < ?3 AND StopTime > ?2 "
-                         "ORDER BY StartTime");
-    rows.Bind(1, channel);
-    rows.Bind(2, from.toSecsSinceEpoch());
-    rows.Bind(3, to.toSecsSinceEpoch());
-    while (rows.Step()) programmes.push_back(ProgrammeOf(rows));
+                         "WHERE ChannelKey = ?1 AND StartTime < ?3 AND StopTime > ?2 "
+                         "ORDER BY StartTime, StopTime");
+    rows.Bind(1, channel.key);
+    rows.Bind(2, from.toSecsSinceEpoch() - channel.shiftSeconds);
+    rows.Bind(3, to.toSecsSinceEpoch() - channel.shiftSeconds);
+    while (rows.Step()) programmes.push_back(ProgrammeOf(rows, channel.shiftSeconds));
     return programmes;
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "guide/guide_store.h"
+
 class CDaoDatabase;
 
 // One programme of the guide; times in UTC (shown in local time).
@@ -24,23 +26,31 @@ struct GuideNowNext {
     std::optional<GuideProgramme> next;  // the first to start after it
 };
 
-// What the loaded guide says about a station. The station's guide channel is its tvg-id
-// (StationGuide), else the guide channel whose display name is the station's name, without
-// regard to case. A catalogue without guide tables, a station without a channel, or a closed
-// file gives nothing; other engine errors throw CDaoException. Each call reads the file afresh
-// (a few indexed rows), so a guide loaded meanwhile shows at once.
+// What the loaded guide says about a station: its channel is found as guide_station_keys.h
+// tells, its programmes moved by its tvg-shift, their texts cleaned (guide_text.h). A
+// catalogue without a guide file, a station without a channel, or a closed file gives
+// nothing; other engine errors throw CDaoException. Each call reads the files afresh (a few
+// indexed rows), and the guide file is opened again when a load has replaced it, so a new
+// guide shows at once. A load never writes the file this reads, so it never waits for one.
 class CGuideLookup {
 public:
-    explicit CGuideLookup(CDaoDatabase& database) : m_db(database) {}
+    explicit CGuideLookup(CDaoDatabase& catalogue) : m_catalogue(catalogue), m_guide(catalogue) {}
 
+    // On at that moment: when several are, the one that started last (then the shortest);
+    // next: the first to start after it.
     GuideNowNext NowNext(const QString& stationSN, const QDateTime& now) const;
     // The programmes that overlap [from, to), by start time.
     std::vector<GuideProgramme> Programmes(const QString& stationSN, const QDateTime& from,
                                            const QDateTime& to) const;
 
 private:
-    // The station's guide channel, or empty.
-    QString ChannelOf(const QString& stationSN) const;
+    struct Channel {
+        CDaoDatabase* guide = nullptr;  // nullptr: the station has none
+        QString key;
+        qint64 shiftSeconds = 0;
+    };
+    Channel ChannelOf(const QString& stationSN) const;
 
-    CDaoDatabase& m_db;
+    CDaoDatabase& m_catalogue;
+    mutable CGuideFileReader m_guide;
 };

@@ -2,16 +2,21 @@
 
 class CDaoDatabase;
 
-// The programme guide's tables in the catalogue, beside the catalogue's own and made only when
-// first needed, so that catalogues from before the guide keep working unchanged:
-//   StationGuide (StationSN, GuideChannelID)   a station's guide channel (a playlist's tvg-id)
-//   GuideSource (Address)                      guide addresses named by imported playlists
-//   GuideChannel (GuideChannelID, DisplayName) the channels of the loaded guide
-//   Programme (GuideChannelID, StartTime, StopTime, Title, Description)
-// Times are whole seconds since 1970-01-01 UTC.
+// What the catalogue keeps for the programme guide (the guide itself has a file of its own,
+// see guide_store.h), made only when first needed so that catalogues from before the guide
+// keep working unchanged:
+//   StationGuide (StationSN, GuideChannelID, TvgName, ShiftSeconds)
+//       a station's guide keys from its playlist: tvg-id, tvg-name, and tvg-shift in seconds
+//   GuideSource (Address)  guide addresses named by imported playlists
+// Older catalogues kept the guide's GuideChannel and Programme tables here too; a load moves
+// the guide out of them (DropOldGuideTables).
 
-// Creates whichever of the tables is missing (inside the caller's transaction, if any).
+// Creates whichever of the tables and columns is missing (inside the caller's transaction,
+// if any).
 void EnsureGuideTables(CDaoDatabase& database);
 
-// True when the file has the tables a look-up reads (StationGuide, GuideChannel, Programme).
+// True when the catalogue has the StationGuide table.
 bool HasGuideTables(CDaoDatabase& database);
+
+// Removes the guide's tables of an older catalogue; true when there were any.
+bool DropOldGuideTables(CDaoDatabase& database);

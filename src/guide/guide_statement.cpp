@@ -71,6 +71,21 @@ bool CGuideStatement::IsNull(int column) const {
     return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
 }
 
+int CGuideStatement::Column(const char* name) const {
+    const int count = sqlite3_column_count(m_statement);
+    for (int column = 0; column < count; ++column) {
+        if (sqlite3_stricmp(sqlite3_column_name(m_statement, column), name) == 0) return column;
+    }
+    return -1;
+}
+
+void InterruptGuideSqlWhen(CDaoDatabase& database, const std::atomic<bool>* cancel) {
+    auto* flag = const_cast<std::atomic<bool>*>(cancel);  // only ever read
+    sqlite3_progress_handler(
+        OpenHandle(database), cancel != nullptr ? 10000 : 0,
+        [](void* set) { return static_cast<std::atomic<bool>*>(set)->load() ? 1 : 0; }, flag);
+}
+
 int ExecuteGuideSql(CDaoDatabase& database, const char* sql) {
     return CGuideStatement(database, sql).Execute();
 }

@@ -3,6 +3,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <atomic>
+
 class CDaoDatabase;
 struct sqlite3;
 struct sqlite3_stmt;
@@ -34,6 +36,8 @@ public:
     qint64 Integer(int column) const;
     QString Text(int column) const;
     bool IsNull(int column) const;
+    // The index of the column of that name, -1 when the result has none.
+    int Column(const char* name) const;
 
 private:
     sqlite3* m_db;
@@ -42,3 +46,7 @@ private:
 
 // Runs one statement that yields no rows, with no parameters; returns the rows it changed.
 int ExecuteGuideSql(CDaoDatabase& database, const char* sql);
+
+// Makes the statements of the connection fail (CDaoException) once `cancel` is set, so that a
+// long one ends soon after a cancel; nullptr removes it.
+void InterruptGuideSqlWhen(CDaoDatabase& database, const std::atomic<bool>* cancel);

@@ -5,29 +5,17 @@
 
 #include <vector>
 
-// A streaming reader of XMLTV programme guides (<tv> holding <channel> and <programme>
-// elements). It holds one buffer of the file and one element's texts at a time, never the
-// document, so memory stays bounded whatever the file's size. It checks that the document is
-// well formed (tags nest and match, one root, attributes quoted) and accepts only the five
-// predefined entities and character references: a document type with its own declarations is
-// refused, so no entity can expand. Text is UTF-8, or ISO-8859-1 when the XML declaration
-// says so.
+#include "guide/xml_scanner.h"
 
-// Where the bytes come from: a file (plain or gzip, CGuideFile) or memory.
-class IGuideByteSource {
-public:
-    virtual ~IGuideByteSource() = default;
-    // Up to `size` bytes into `buffer`: the count, 0 at the end, -1 on failure.
-    virtual qint64 Read(char* buffer, qint64 size) = 0;
-    // Why Read failed (a damaged or truncated compressed file, a read error).
-    virtual QString ErrorText() const = 0;
-};
+// Reads XMLTV programme guides (<tv> holding <channel> and <programme> elements) through the
+// XML scanner (xml_scanner.h: streamed, bounded, well formed, one encoding), keeping of each
+// element only what the guide needs, one element's texts at a time.
 
 // Texts are UTF-8 with references decoded and surrounding blanks removed.
 struct XmltvChannel {
     QByteArray id;
     std::vector<QByteArray> displayNames;  // at most kMaxDisplayNames
-    int line = 0;                          // of the start tag
+    qint64 line = 0;                       // of the start tag
 };
 
 struct XmltvProgramme {
@@ -37,7 +25,7 @@ struct XmltvProgramme {
     QByteArray title;        // the first <title>; cut after kMaxTitleBytes
     QByteArray description;  // the first <desc>; cut after kMaxDescriptionBytes
     bool cut = false;        // the title or description was longer and has been cut
-    int line = 0;            // of the start tag
+    qint64 line = 0;         // of the start tag
 };
 
 // Receives what the reader finds, in document order.
@@ -53,9 +41,10 @@ public:
 
 struct XmltvReadResult {
     bool cancelled = false;
-    int errorLine = 0;  // 0: read to the end without a problem (or cancelled)
-    QString error;      // what is wrong on errorLine
-    bool Ok() const { return !cancelled && errorLine == 0; }
+    qint64 errorLine = 0;       // 0: read to the end without a problem (or cancelled)
+    QString error;              // what is wrong on errorLine, or with the source
+    bool sourceFailed = false;  // the bytes could not be read (a damaged compressed file)
+    bool Ok() const { return !cancelled && errorLine == 0 && !sourceFailed; }
 };
 
 inline constexpr qsizetype kMaxTitleBytes = 4 * 1024;

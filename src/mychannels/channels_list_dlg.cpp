@@ -10,8 +10,8 @@
 
 #include "browse/browse_texts.h"
 #include "catalogue/client_db_manager.h"
-#include "guide/guide_details.h"
-#include "guide/guide_dlg.h"
+#include "guide/ui/guide_details.h"
+#include "guide/ui/guide_dlg.h"
 #include "mychannels/channels_list_ctrl.h"
 #include "mychannels/mychannels_texts.h"
 #include "platform/user_prompt.h"

@@ -140,7 +140,7 @@ TEST_F(MainMenuTest, UpdateProgrammeGuideLoadsTheGuideThePlaylistNamedAndKeepsIt
     EXPECT_TRUE(RunWindow([&] { Choose(kCmdUpdateGuide, true); }));
     EXPECT_EQ(prompt.Texts(),
               QStringList{"Loaded 1 programme of 1 channel from 1 source."});
-    EXPECT_EQ(catalogue.Count("Programme"), 1);
+    EXPECT_EQ(GuideProgrammeCount(catalogue), 1);
 
     // A guide that has gone leaves the one loaded before.
     QFile::remove(guide.fileName());
@@ -150,7 +150,7 @@ TEST_F(MainMenuTest, UpdateProgrammeGuideLoadsTheGuideThePlaylistNamedAndKeepsIt
     EXPECT_TRUE(prompt.Texts().first().contains(guide.fileName()))
         << prompt.Texts().first().toStdString();
     EXPECT_TRUE(prompt.Texts().first().endsWith("The guide is as it was."));
-    EXPECT_EQ(catalogue.Count("Programme"), 1);
+    EXPECT_EQ(GuideProgrammeCount(catalogue), 1);
 }
 
 TEST_F(MainMenuTest, PagesOpenInTheBrowserAndOptionsSetsTheQuestionBeforeReplacing) {

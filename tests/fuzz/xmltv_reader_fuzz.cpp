@@ -39,7 +39,7 @@ private:
 // Everything the reader reported, as one comparable record.
 struct Recorder final : IXmltvSink {
     QByteArray record;
-    int lastLine = 0;
+    qint64 lastLine = 0;
     void Channel(const XmltvChannel& channel) override {
         Require(channel.line >= lastLine);
         Require(channel.displayNames.size() <= size_t(kMaxDisplayNames));

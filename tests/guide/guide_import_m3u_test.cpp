@@ -58,6 +58,52 @@ TEST(GuideImportM3u, KeepsEachNewStationsTvgIdAndTheHeadersGuideAddresses) {
     EXPECT_EQ(pairs, QStringList({"Arte=Arte.fr", "Das Erste=Erste.de"}));
 }
 
+// tvg-name and tvg-shift are kept with the station: the shift of the header for entries
+// without their own, in hours (fractional, negative); a shift that is no such value is none.
+TEST(GuideImportM3u, KeepsTvgNameAndTvgShiftOfTheEntryOrElseTheHeader) {
+    CTempCatalogue catalogue;
+    const QString playlist = WriteFile(QDir(catalogue.Dir()).filePath("tv.m3u"),
+                                       "#EXTM3U tvg-shift=\"2\"\n"
+                                       "#EXTINF:-1 tvg-name=\"Alpha HD\" tvg-shift=\"-1.5\",Alpha\n"
+                                       "http://tv.example/alpha.m3u8\n"
+                                       "#EXTINF:-1 tvg-id=\"beta.tv\",Beta\n"
+                                       "http://tv.example/beta.m3u8\n"
+                                       "#EXTINF:-1 tvg-name=\"Gamma\" tvg-shift=\"soon\",Gamma\n"
+                                       "http://tv.example/gamma.m3u8\n");
+    QString err;
+    ASSERT_EQ(RunTool({"import-m3u", catalogue.Path(), playlist}, &err), 0) << err.toStdString();
+    CDaoDatabase db;
+    db.Open(catalogue.Path(), false, true, CatalogueConnectText(CataloguePassword()));
+    CGuideStatement rows(db,
+                         "SELECT s.StationName, g.GuideChannelID, g.TvgName, g.ShiftSeconds "
+                         "FROM StationGuide g JOIN Station s ON s.StationSN = g.StationSN "
+                         "ORDER BY s.StationName");
+    QStringList keys;
+    while (rows.Step())
+        keys << QStringLiteral("%1|%2|%3|%4")
+                    .arg(rows.Text(0), rows.Text(1), rows.Text(2))
+                    .arg(rows.Integer(3));
+    EXPECT_EQ(keys,
+              QStringList({"Alpha||Alpha HD|-5400", "Beta|beta.tv||7200", "Gamma||Gamma|7200"}));
+}
+
+// A header naming many guide addresses (some twice) keeps each once, in their order.
+TEST(GuideImportM3u, HeaderWithManyGuideAddressesKeepsEachOnce) {
+    CTempCatalogue catalogue;
+    QStringList addresses;
+    for (int i = 0; i < 40000; ++i) addresses << QStringLiteral("http://e.x/%1").arg(i);
+    const QByteArray list = (addresses + addresses.mid(0, 100)).join(',').toUtf8();
+    const QString playlist =
+        WriteFile(QDir(catalogue.Dir()).filePath("tv.m3u"), "#EXTM3U x-tvg-url=\"" + list +
+                                                                "\"\n#EXTINF:-1,One\n"
+                                                                "http://tv.example/one.m3u8\n");
+    QString err;
+    ASSERT_EQ(RunTool({"import-m3u", catalogue.Path(), playlist}, &err), 0) << err.toStdString();
+    CDaoDatabase db;
+    db.Open(catalogue.Path(), false, true, CatalogueConnectText(CataloguePassword()));
+    EXPECT_EQ(GuideSourceAddresses(db), addresses);
+}
+
 // A catalogue that has the stations from before gets their tvg-ids when the playlist comes
 // again; a station that already has one keeps it.
 TEST(GuideImportM3u, ImportingAgainGivesKnownStationsTheirTvgId) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <atomic>
 
@@ -10,6 +11,8 @@
 #include "guide/guide_loader.h"
 #include "guide/guide_lookup.h"
 #include "guide/guide_schema.h"
+#include "guide/guide_statement.h"
+#include "guide/guide_store.h"
 #include "guide_test_data.h"
 #include "support/catalogue_fixture.h"
 #include "update_server.h"
@@ -31,7 +34,8 @@ protected:
     // Gives S1 the tvg-id "alpha.tv", as an import of its playlist would.
     void TagAlpha() {
         EnsureGuideTables(m_db);
-        m_catalogue.Execute("INSERT INTO StationGuide VALUES ('S1', 'alpha.tv')");
+        m_catalogue.Execute(
+            "INSERT INTO StationGuide (StationSN, GuideChannelID) VALUES ('S1', 'alpha.tv')");
     }
 
     QString File(const char* name, const QByteArray& bytes, bool gzip = false) {
@@ -129,12 +133,134 @@ TEST_F(GuideLoadTest, UnreadableTimesAndLongEndedProgrammesArePassedOver) {
     const GuideLoadResult result = Load({guide});
     ASSERT_TRUE(result.Ok()) << result.message.toStdString();
     EXPECT_EQ(Schedule("S1"), QStringList({"13:00-14:00 Within A Day", "11:00-13:00 Now On"}));
-    EXPECT_EQ(result.counts.unreadableTime, 2);
+    EXPECT_EQ(result.counts.unreadableTime, 1);
+    EXPECT_EQ(result.counts.stopBeforeStart, 1);
     EXPECT_EQ(result.counts.ended, 1);
-    ASSERT_EQ(result.warnings.size(), 2);
-    EXPECT_EQ(result.warnings[0], guide +
-                                      ": line 3: a programme with the unreadable time "
-                                      "\"yesterday\"");
+    EXPECT_EQ(result.warnings,
+              QStringList({guide + ": line 3: a programme with the unreadable time \"yesterday\"",
+                           guide + ": line 4: a programme whose stop \"20261213100000\" is "
+                                   "before its start \"20261213110000\""}));
+}
+
+// A block and its parts: "now" is the programme on at that moment that started last, and of
+// those that started together the shortest.
+TEST_F(GuideLoadTest, OverlappingProgrammesGiveTheOneOnThatStartedLast) {
+    TagAlpha();
+    const GuideLoadResult result = Load(
+        {File("overlap.xml",
+              GuideXml(ChannelXml("alpha.tv", "Alpha") +
+                       ProgrammeXml("alpha.tv", "20261213130000", "20261213133000", "Half Hour") +
+                       ProgrammeXml("alpha.tv", "20261213130000", "20261213140000", "Block") +
+                       ProgrammeXml("alpha.tv", "20261213130000", "20261213131000", "Opening") +
+                       ProgrammeXml("alpha.tv", "20261213131500", "20261213132500", "Part Two")))});
+    ASSERT_TRUE(result.Ok()) << result.message.toStdString();
+    const struct {
+        const char* at;
+        const char* now;
+    } cases[] = {
+        {"2026-12-13T13:05:00", "Opening"},  {"2026-12-13T13:12:00", "Half Hour"},
+        {"2026-12-13T13:20:00", "Part Two"}, {"2026-12-13T13:27:00", "Half Hour"},
+        {"2026-12-13T13:40:00", "Block"},    {"2026-12-13T14:00:00", "(none)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NowTitle("S1", c.at), c.now) << c.at;
+    const GuideNowNext opening = CGuideLookup(m_db).NowNext("S1", Utc("2026-12-13T13:05:00"));
+    ASSERT_TRUE(opening.next);
+    EXPECT_EQ(opening.next->title, "Part Two");
+}
+
+// A programme of no length is valid: passed over quietly, under its own name, and the one
+// before it without a stop still ends where it starts.
+TEST_F(GuideLoadTest, ZeroLengthProgrammeIsPassedOverAndStillEndsTheOneBefore) {
+    TagAlpha();
+    const GuideLoadResult result = Load(
+        {File("zero.xml",
+              GuideXml(ProgrammeXml("alpha.tv", "20261213110000", "", "Open End") +
+                       ProgrammeXml("alpha.tv", "20261213120000", "20261213120000", "Marker") +
+                       ProgrammeXml("alpha.tv", "20261213130000", "20261213140000", "Later")))});
+    ASSERT_TRUE(result.Ok()) << result.message.toStdString();
+    EXPECT_EQ(Schedule("S1"), QStringList({"11:00-12:00 Open End", "13:00-14:00 Later"}));
+    EXPECT_EQ(result.counts.zeroLength, 1);
+    EXPECT_EQ(result.counts.unreadableTime, 0);
+    EXPECT_TRUE(result.warnings.isEmpty()) << result.warnings.join("\n").toStdString();
+    EXPECT_TRUE(result.message.contains("1 of no length")) << result.message.toStdString();
+}
+
+// A guide with nothing for the user's stations would leave them without one: refused.
+TEST_F(GuideLoadTest, GuideMatchingNoStationIsRefusedAndTheOldGuideStays) {
+    TagAlpha();
+    ASSERT_TRUE(Load({AlphaGuide("old.xml", "Old Show")}).Ok());
+    const QByteArray guideBefore = FileBytes(GuideFilePath(m_catalogue.Path()));
+    const QString others = File(
+        "others.xml", GuideXml(ChannelXml("gamma.tv", "Gamma") + ChannelXml("delta.tv", "Delta") +
+                               ProgrammeXml("gamma.tv", "20261213110000", "20261213130000", "G")));
+    for (const QString& guide : {others, File("empty.xml", "<tv></tv>")}) {
+        const GuideLoadResult result = Load({guide});
+        EXPECT_EQ(result.outcome, GuideLoadResult::Outcome::Failed);
+        EXPECT_TRUE(result.message.startsWith(
+            "Nothing in this guide belongs to your stations; the guide is as it was."))
+            << result.message.toStdString();
+    }
+    EXPECT_EQ(Load({others}).unusedExamples, QStringList({"gamma.tv", "delta.tv"}));
+    EXPECT_EQ(NowTitle("S1", "2026-12-13T12:00:00"), "Old Show");
+    EXPECT_EQ(FileBytes(GuideFilePath(m_catalogue.Path())), guideBefore);
+}
+
+// The same programme twice, in one file or in two sources that share a channel, is stored
+// once: the first source's.
+TEST_F(GuideLoadTest, RepeatedProgrammeIsKeptOnceTheFirstSourcesWins) {
+    TagAlpha();
+    const QByteArray show = ProgrammeXml("alpha.tv", "20261213110000", "20261213120000", "Show");
+    const QString first =
+        File("first.xml", GuideXml(ChannelXml("alpha.tv", "Alpha") + show + show));
+    const QString second =
+        File("second.xml",
+             GuideXml(ChannelXml("alpha.tv", "Alpha") +
+                      ProgrammeXml("alpha.tv", "20261213110000", "20261213123000", "Other Title") +
+                      ProgrammeXml("alpha.tv", "20261213120000", "20261213130000", "After")));
+    const GuideLoadResult result = Load({first, second});
+    ASSERT_TRUE(result.Ok()) << result.message.toStdString();
+    EXPECT_EQ(Schedule("S1"), QStringList({"11:00-12:00 Show", "12:00-13:00 After"}));
+    EXPECT_EQ(result.counts.repeated, 2);
+    EXPECT_EQ(result.counts.programmes, 2);
+}
+
+// Channels a station names by tvg-id are kept though the guide does not declare them, and
+// counted; an id matches without regard to case in any script.
+TEST_F(GuideLoadTest, UndeclaredAndNonAsciiChannelsAreKeptAndCounted) {
+    EnsureGuideTables(m_db);
+    m_catalogue.Execute(
+        "INSERT INTO StationGuide (StationSN, GuideChannelID) VALUES "
+        "('S1', 'alpha.tv'), ('S3', 'münchen.tv')");
+    const GuideLoadResult result = Load(
+        {File("undeclared.xml",
+              GuideXml(ProgrammeXml("alpha.tv", "20261213110000", "20261213130000", "Alpha Show") +
+                       ProgrammeXml("MÜNCHEN.TV", "20261213110000", "20261213130000", "Bayern")))});
+    ASSERT_TRUE(result.Ok()) << result.message.toStdString();
+    EXPECT_EQ(NowTitle("S1", "2026-12-13T12:00:00"), "Alpha Show");
+    EXPECT_EQ(NowTitle("S3", "2026-12-13T12:00:00"), "Bayern");
+    EXPECT_EQ(result.message.toStdString(), "Loaded 2 programmes of 2 channels from 1 source.");
+}
+
+// The station's tvg-name finds the channel by display name when its tvg-id does not; the
+// station's tvg-shift moves its programmes.
+TEST_F(GuideLoadTest, TvgNameMatchesAfterTvgIdAndTvgShiftMovesTheProgrammes) {
+    EnsureGuideTables(m_db);
+    m_catalogue.Execute(
+        "INSERT INTO StationGuide (StationSN, GuideChannelID, TvgName, "
+        "ShiftSeconds) VALUES ('S1', 'not.in.guide', 'ALPHA ONE', -5400), "
+        "('S2', '', 'Beta Guide', 0)");
+    const GuideLoadResult result = Load(
+        {File("names.xml",
+              GuideXml(ChannelXml("a1", "Alpha One") + ChannelXml("b", "Beta Guide") +
+                       ChannelXml("c", "Beta Radio") +
+                       ProgrammeXml("a1", "20261213110000", "20261213130000", "Alpha Show") +
+                       ProgrammeXml("b", "20261213110000", "20261213130000", "By Tvg Name") +
+                       ProgrammeXml("c", "20261213110000", "20261213130000", "By Station Name")))});
+    ASSERT_TRUE(result.Ok()) << result.message.toStdString();
+    EXPECT_EQ(Schedule("S1"), QStringList({"09:30-11:30 Alpha Show"}));
+    EXPECT_EQ(NowTitle("S1", "2026-12-13T11:00:00"), "Alpha Show");
+    EXPECT_EQ(NowTitle("S1", "2026-12-13T12:00:00"), "(none)");
+    EXPECT_EQ(NowTitle("S2", "2026-12-13T12:00:00"), "By Tvg Name");
 }
 
 TEST_F(GuideLoadTest, NewLoadReplacesTheOldGuideWholeAndMergesItsSources) {
@@ -159,6 +285,7 @@ TEST_F(GuideLoadTest, FailureOrCancelLeavesTheOldGuideAsItWas) {
     TagAlpha();
     ASSERT_TRUE(Load({AlphaGuide("old.xml", "Old Show")}).Ok());
     const QByteArray before = FileBytes(m_catalogue.Path());
+    const QByteArray guideBefore = FileBytes(GuideFilePath(m_catalogue.Path()));
 
     const QByteArray good =
         GuideXml(ChannelXml("alpha.tv", "Alpha") +
@@ -181,7 +308,9 @@ TEST_F(GuideLoadTest, FailureOrCancelLeavesTheOldGuideAsItWas) {
         {{AlphaGuide("fine.xml", "New Show"), malformed},
          GuideLoadResult::Outcome::Failed,
          malformed + ": line 4: </programme> does not close <channel>."},
-        {{truncated}, GuideLoadResult::Outcome::Failed, "the compressed file ends early"},
+        {{truncated},
+         GuideLoadResult::Outcome::Failed,
+         truncated + ": the compressed file ends early (truncated download?)."},
         {{m_catalogue.Dir() + "/missing.xml"},
          GuideLoadResult::Outcome::Failed,
          "missing.xml: no such file."},
@@ -201,6 +330,8 @@ TEST_F(GuideLoadTest, FailureOrCancelLeavesTheOldGuideAsItWas) {
 
     EXPECT_EQ(NowTitle("S1", "2026-12-13T12:00:00"), "Old Show");
     EXPECT_EQ(FileBytes(m_catalogue.Path()), before);
+    EXPECT_EQ(FileBytes(GuideFilePath(m_catalogue.Path())), guideBefore);
+    EXPECT_FALSE(QFileInfo::exists(GuideFilePath(m_catalogue.Path()) + ".new"));
 }
 
 // Fetches as the window's worker runs them: over its size bound, or cancelled while the
@@ -220,6 +351,20 @@ TEST_F(GuideLoadTest, DownloadsStopAtTheSizeBoundOrWhenCancelled) {
     EXPECT_EQ(tooLarge.outcome, GuideLoadResult::Outcome::Failed);
     EXPECT_EQ(tooLarge.message,
               url + ": the guide is larger than 4096 bytes. The guide is as it was.");
+
+    // A server that keeps the download waiting: the progress names the address at once.
+    server.StaySilent();
+    std::atomic<bool> stop{false};
+    QStringList told;
+    CGuideLoader silent(m_db);
+    silent.SetCancelFlag(&stop);
+    silent.SetProgress([&](const QString& what, qint64, qint64) {
+        told << what;
+        stop = true;
+    });
+    EXPECT_EQ(silent.Load({url}).outcome, GuideLoadResult::Outcome::Cancelled);
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.first(), "Downloading " + url);
 
     server.AnswerEndlessly();
     std::atomic<bool> cancel{false};
@@ -268,6 +413,49 @@ TEST_F(GuideLoadTest, AnotherConnectionReadsTheOldGuideWhileALoadRuns) {
     ASSERT_GE(seen.size(), 8);
     EXPECT_EQ(seen.count("Old Show"), seen.size());
     EXPECT_EQ(NowTitle("S1", "2026-12-13T12:00:00"), "Big Show");
+}
+
+// A second load while one runs (here, or in another program) is refused; the first goes on.
+TEST_F(GuideLoadTest, SecondLoadIsRefusedWhileOneRuns) {
+    TagAlpha();
+    CDaoDatabase other;
+    other.Open(m_catalogue.Path(), false, false, CatalogueConnectText(CataloguePassword()));
+    GuideLoadResult second;
+    CGuideLoader first(m_db);
+    first.SetNow(kLoadTime);
+    first.SetProgress([&](const QString&, qint64, qint64) {
+        if (!second.message.isEmpty()) return;
+        CGuideLoader loader(other);
+        second = loader.Load({AlphaGuide("second.xml", "Second")});
+    });
+    ASSERT_TRUE(first.Load({AlphaGuide("first.xml", "First")}).Ok());
+    EXPECT_EQ(second.outcome, GuideLoadResult::Outcome::Failed);
+    EXPECT_EQ(second.message, "A programme guide is being loaded already. The guide is as it was.");
+    EXPECT_EQ(NowTitle("S1", "2026-12-13T12:00:00"), "First");
+    ASSERT_TRUE(Load({AlphaGuide("third.xml", "Third")}).Ok());  // once it has ended
+}
+
+// The guide lives in its own file: a load never writes the catalogue, and an older catalogue's
+// guide tables are moved out by the first load.
+TEST_F(GuideLoadTest, LoadKeepsTheGuideInItsOwnFileAndMovesAnOldOneOut) {
+    TagAlpha();
+    m_catalogue.Execute("CREATE TABLE GuideChannel (GuideChannelID TEXT, DisplayName TEXT)");
+    m_catalogue.Execute(
+        "CREATE TABLE Programme (GuideChannelID TEXT, StartTime INTEGER, "
+        "StopTime INTEGER, Title TEXT, Description TEXT)");
+    ASSERT_TRUE(Load({AlphaGuide("first.xml", "First")}).Ok());
+    EXPECT_TRUE(QFileInfo::exists(GuideFilePath(m_catalogue.Path())));
+    CGuideStatement oldTables(
+        m_db, "SELECT count(*) FROM sqlite_master WHERE name IN ('GuideChannel', 'Programme')");
+    ASSERT_TRUE(oldTables.Step());
+    EXPECT_EQ(oldTables.Integer(0), 0);
+    EXPECT_TRUE(HasGuideTables(m_db));  // the stations' keys stay
+
+    const QByteArray catalogue = FileBytes(m_catalogue.Path());
+    ASSERT_TRUE(Load({AlphaGuide("second.xml", "Second")}).Ok());
+    EXPECT_EQ(FileBytes(m_catalogue.Path()), catalogue);
+    EXPECT_EQ(NowTitle("S1", "2026-12-13T12:00:00"), "Second");
+    EXPECT_FALSE(QFileInfo::exists(GuideFilePath(m_catalogue.Path()) + ".new"));
 }
 
 }  // namespace

@@ -23,26 +23,46 @@ protected:
     void FillGuide() {
         EnsureGuideTables(m_db);
         m_catalogue.Execute(
-            "INSERT INTO StationGuide VALUES ('S1', 'tagged.de'), ('S3', 'missing.de')");
-        m_catalogue.Execute(
-            "INSERT INTO GuideChannel VALUES ('tagged.de', 'Tagged'), ('erste.de', 'DAS ERSTE')");
-        const QDateTime t = Utc("2026-12-13T20:00:00");
-        const qint64 s = t.toSecsSinceEpoch();
-        m_catalogue.Execute(QStringLiteral("INSERT INTO Programme VALUES "
-                                           "('tagged.de', %1, %2, 'News', 'Today'), "
-                                           "('tagged.de', %2, %3, 'Film', ''), "
-                                           "('tagged.de', %4, %5, 'Late', ''), "
-                                           "('erste.de', %1, %3, 'Sport', '')")
-                                .arg(s)
-                                .arg(s + 2700)
-                                .arg(s + 5400)
-                                .arg(s + 7200)
-                                .arg(s + 9000));
+            "INSERT INTO StationGuide (StationSN, GuideChannelID) VALUES ('S1', 'tagged.de'), "
+            "('S3', 'missing.de')");
+        const qint64 s = Utc("2026-12-13T20:00:00").toSecsSinceEpoch();
+        ExecuteOnGuideFile(
+            m_catalogue.Path(),
+            {"INSERT INTO Channel VALUES ('tagged.de'), ('erste.de')",
+             "INSERT INTO ChannelName VALUES ('tagged', 'tagged.de'), ('das erste', 'erste.de')",
+             QStringLiteral("INSERT INTO Programme VALUES "
+                            "('tagged.de', %1, %2, 'News', 'Today', 0), "
+                            "('tagged.de', %2, %3, 'Film', '', 0), "
+                            "('tagged.de', %4, %5, 'Late', '', 0), "
+                            "('erste.de', %1, %3, 'Sport', '', 0)")
+                 .arg(s)
+                 .arg(s + 2700)
+                 .arg(s + 5400)
+                 .arg(s + 7200)
+                 .arg(s + 9000)});
     }
 
     CTempCatalogue m_catalogue;
     CDaoDatabase m_db;
 };
+
+// A guide's texts cannot reverse or break the lines that show them.
+TEST_F(GuideLookupTest, TitlesAreOneLineAndTextsLoseControlAndDirectionCharacters) {
+    FillGuide();
+    const qint64 s = Utc("2026-12-13T23:00:00").toSecsSinceEpoch();
+    ExecuteOnGuideFile(m_catalogue.Path(),
+                       {QStringLiteral("INSERT INTO Programme VALUES ('tagged.de', %1, %2, "
+                                       "'Evil' || char(8238) || char(8294) || 'Title' || "
+                                       "char(10) || 'Two' || char(7), 'Line one' || char(9) || "
+                                       "char(13) || char(10) || 'Line' || char(8238) || ' two', "
+                                       "0)")
+                            .arg(s)
+                            .arg(s + 600)});
+    const GuideNowNext nowNext = CGuideLookup(m_db).NowNext("S1", Utc("2026-12-13T23:05:00"));
+    ASSERT_TRUE(nowNext.now);
+    EXPECT_EQ(nowNext.now->title, "EvilTitle Two");
+    EXPECT_EQ(nowNext.now->description, "Line one\nLine two");
+}
 
 TEST_F(GuideLookupTest, CatalogueWithoutGuideTablesAnswersNothing) {
     const CGuideLookup lookup(m_db);
@@ -71,7 +91,7 @@ TEST_F(GuideLookupTest, NowAndNextByTvgIdOrByDisplayNameWithoutRegardToCase) {
     EXPECT_EQ(named.now->title, "Sport");
     EXPECT_FALSE(named.next);
 
-    // A station whose tvg-id the guide lacks gets nothing, even with a name match elsewhere.
+    // A station whose tvg-id the guide lacks, and whose name no channel has, gets nothing.
     EXPECT_FALSE(lookup.NowNext("S3", Utc("2026-12-13T20:10:00")).now);
 }
 

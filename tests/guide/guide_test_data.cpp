@@ -1,5 +1,11 @@
 #include "guide_test_data.h"
 
+#include <QFileInfo>
+
+#include "catalogue/dao_database.h"
+#include "guide/guide_statement.h"
+#include "guide/guide_store.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -40,4 +46,17 @@ QDateTime Utc(const char* isoText) {
     QDateTime when = QDateTime::fromString(QLatin1String(isoText), Qt::ISODate);
     when.setTimeSpec(Qt::UTC);
     return when;
+}
+
+void ExecuteOnGuideFile(const QString& cataloguePath, const QStringList& statements) {
+    const QString path = GuideFilePath(cataloguePath);
+    CDaoDatabase guide;
+    if (QFileInfo::exists(path)) {
+        guide.Open(path, false, false, QString());
+    } else {
+        guide.Create(path, QString());
+        CreateGuideFileTables(guide);
+    }
+    for (const QString& statement : statements)
+        ExecuteGuideSql(guide, statement.toUtf8().constData());
 }

@@ -17,3 +17,7 @@ QByteArray ProgrammeXml(const char* channel, const QByteArray& start, const QByt
 QString WriteGuideFile(const QString& path, const QByteArray& bytes, bool gzip = false);
 
 QDateTime Utc(const char* isoText);
+
+// Runs these statements on the guide file of the catalogue, made with its tables first when
+// there is none.
+void ExecuteOnGuideFile(const QString& cataloguePath, const QStringList& statements);

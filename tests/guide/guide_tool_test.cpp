@@ -95,24 +95,28 @@ TEST_F(GuideToolTest, FailuresAreReportedAndTheOldGuideStays) {
     ASSERT_TRUE(server.Start());
     const QString url = server.Url() + "/g.xml";
     const QString broken = WriteGuideFile(Path("broken.xml"), "<tv>\n<channel id='a'>\n</tv>\n");
+    const QString kKept = " The guide is as it was.";
     struct Case {
         std::function<void()> serve;
         QString source;
         QString message;
     };
     const Case cases[] = {
-        {[&] { server.Answer(404, "gone"); }, url, url + ": the server answered HTTP 404."},
+        {[&] { server.Answer(404, "gone"); }, url, url + ": the server answered HTTP 404." + kKept},
         {[&] { server.ResetAfter("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n<tv>"); }, url,
-         url + ": the server closed or reset the connection before the end."},
-        {[&] { server.StaySilent(); }, url, url + ": no answer for 1 s (timed out)."},
-        {[] {}, broken, broken + ": line 3: </tv> does not close <channel>."},
-        {[] {}, Path("none.xml"), Path("none.xml") + ": no such file."},
+         url + ": the server closed or reset the connection before the end." + kKept},
+        {[&] { server.StaySilent(); }, url, url + ": no answer for 1 s (timed out)." + kKept},
+        {[] {}, broken, broken + ": line 3: </tv> does not close <channel>." + kKept},
+        {[] {}, Path("none.xml"), Path("none.xml") + ": no such file." + kKept},
+        {[] {}, WriteGuideFile(Path("others.xml"), GuideXml(ChannelXml("zeta.tv", "Zeta"))),
+         "Nothing in this guide belongs to your stations; the guide is as it was. Its channels "
+         "include \"zeta.tv\"."},
     };
     for (const Case& c : cases) {
         c.serve();
         const ToolRun run = RunTool({"import-xmltv", "--timeout=1", m_catalogue.Path(), c.source});
         EXPECT_EQ(run.exitCode, 1) << c.source.toStdString();
-        EXPECT_EQ(run.err, c.message + " The guide is as it was.\n");
+        EXPECT_EQ(run.err, c.message + "\n");
     }
     EXPECT_EQ(FileBytes(m_catalogue.Path()), before);
     EXPECT_EQ(NowOnAlpha(), "On Now");

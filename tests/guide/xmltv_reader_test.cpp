@@ -138,6 +138,80 @@ TEST(XmltvReader, MalformedDocumentsFailNamingTheLine) {
     }
 }
 
+// Bytes that are no character of the declared encoding, or a character XML does not allow,
+// are refused like malformed markup: on their line, the bytes shown in hexadecimal.
+TEST(XmltvReader, BytesThatAreNoCharacterOfTheEncodingAreRefusedNamingTheLine) {
+    struct Case {
+        QByteArray document;
+        int line;
+        const char* message;
+    };
+    const QByteArray utf8 = "<?xml version='1.0' encoding='UTF-8'?>\n";
+    const Case cases[] = {
+        {utf8 + "<tv>\n<a>Caf\xE9 M\xFCnchen</a></tv>", 3, "not UTF-8 (E9 20)"},
+        {"<tv>\n\n<a>\xFF\xFE</a></tv>", 3, "not UTF-8 (FF)"},
+        {"<tv>\n<a>\xED\xA0\x80</a></tv>", 2, "not UTF-8 (ED A0 80)"},
+        {"<tv>\n<a>\xC0\xAF</a></tv>", 2, "not UTF-8 (C0)"},
+        {"<tv>\n<a>\xF4\x90\x80\x80</a></tv>", 2, "not UTF-8 (F4 90 80 80)"},
+        {"<tv>\n<a>\xEF\xBF\xBF</a></tv>", 2, "a character that XML does not allow (EF BF BF)"},
+        {QByteArray("<tv>\n<a>x\0y</a></tv>", 19), 2, "a character that XML does not allow (00)"},
+        {QByteArray("<tv>\n<programme channel='a\0b' start='1'/></tv>", 46), 2, "allow (00)"},
+        {"<?xml version='1.0' encoding='ISO-8859-1'?>\n<tv>\x01</tv>", 2, "allow (01)"},
+        {"<tv></tv>\n\xE2\x82", 2, "not UTF-8 (E2 82)"},
+    };
+    for (const Case& c : cases) {
+        for (qint64 piece : {qint64(1), qint64(1 << 20)}) {
+            Collected sink;
+            const XmltvReadResult result = Read(c.document, sink, piece);
+            EXPECT_EQ(result.errorLine, c.line) << c.document.toStdString();
+            EXPECT_TRUE(result.error.contains(QLatin1String(c.message)))
+                << c.document.toStdString() << " -> " << result.error.toStdString();
+            EXPECT_FALSE(result.error.contains(QChar(0)));
+        }
+    }
+    Collected sink;
+    EXPECT_TRUE(
+        Read(utf8 + "<tv><a>\xF0\x9F\x93\xBA M\xC3\xBCnchen \xE2\x80\x94</a></tv>", sink, 1).Ok());
+}
+
+// "<tv>", more newlines than an int counts, then a fault.
+constexpr qint64 kManyNewlines = (qint64(1) << 31) + 5;
+class CManyLines final : public IGuideByteSource {
+public:
+    qint64 Read(char* buffer, qint64 size) override {
+        const QByteArray head = "<tv>";
+        const QByteArray tail = "</x>";
+        const qint64 total = head.size() + kManyNewlines + tail.size();
+        const qint64 count = std::min(size, total - m_at);
+        for (qint64 i = 0; i < count;) {
+            const qint64 at = m_at + i;
+            if (at < head.size() || at >= head.size() + kManyNewlines) {
+                buffer[i] = at < head.size() ? head[at] : tail[at - head.size() - kManyNewlines];
+                ++i;
+            } else {
+                const qint64 run = std::min(count - i, head.size() + kManyNewlines - at);
+                std::memset(buffer + i, '\n', size_t(run));
+                i += run;
+            }
+        }
+        m_at += count;
+        return count;
+    }
+    QString ErrorText() const override { return {}; }
+
+private:
+    qint64 m_at = 0;
+};
+
+// Lines are counted past 2^31: a fault after so many is still named by its line.
+TEST(XmltvReader, LinesAreCountedPastTwoToTheThirtyFirst) {
+    CManyLines source;
+    Collected sink;
+    const XmltvReadResult result = ReadXmltv(source, sink);
+    EXPECT_EQ(result.errorLine, kManyNewlines + 1);
+    EXPECT_TRUE(result.error.contains("</x> does not close <tv>")) << result.error.toStdString();
+}
+
 TEST(XmltvReader, DeepNestingIsRefusedWithoutExhaustingTheStack) {
     Collected sink;
     const XmltvReadResult result = Read("<tv>" + QByteArray("<a>").repeated(100000), sink, 4096);
@@ -174,8 +248,24 @@ TEST(XmltvTime, OffsetsAndPrecisionsAsGuidesWriteThem) {
         {"20261313200000", nullptr},
         {"20261213250000", nullptr},
         {"2026121320000", nullptr},
-        {"20261213200000 +01", nullptr},
-        {"20261213200000 CET", nullptr},
+        {"20261213200000 +01", "2026-12-13T19:00:00"},
+        // Zone names, as XMLTV's own tools write and read them.
+        {"20010829000500 BST", "2001-08-28T23:05:00"},
+        {"20261213200000 UTC", "2026-12-13T20:00:00"},
+        {"20261213200000 GMT", "2026-12-13T20:00:00"},
+        {"20261213200000 EST", "2026-12-14T01:00:00"},
+        {"20261213200000 cet", "2026-12-13T19:00:00"},
+        {"20261213200000 XYZ", nullptr},
+        {"20261213200000 +0100x", nullptr},
+        // Shorter forms: what is left off is the start of its unit.
+        {"200006031633", "2000-06-03T16:33:00"},
+        {"2026121320", "2026-12-13T20:00:00"},
+        {"20261214", "2026-12-14T00:00:00"},
+        {"20261214 +0100", "2026-12-13T23:00:00"},
+        {"200209", "2002-09-01T00:00:00"},
+        {"2026", "2026-01-01T00:00:00"},
+        {"202", nullptr},
+        {"2026121", nullptr},
         {"", nullptr},
     };
     for (const Case& c : cases) {

@@ -17,7 +17,7 @@
 #include "skin/text_label.h"
 #include "support/catalogue_fixture.h"
 #include "support/guide_fixture.h"
-#include "guide/guide_dlg.h"
+#include "guide/ui/guide_dlg.h"
 #include <QLabel>
 #include <QTreeWidget>
 

@@ -1,8 +1,12 @@
 #include "support/guide_fixture.h"
 
+#include <QFileInfo>
+
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/dao_database.h"
 #include "guide/guide_schema.h"
+#include "guide/guide_statement.h"
+#include "guide/guide_store.h"
 #include "support/catalogue_fixture.h"
 
 void AddGuide(CTempCatalogue& catalogue, const QString& stationSN,
@@ -14,12 +18,37 @@ void AddGuide(CTempCatalogue& catalogue, const QString& stationSN,
     }
     const QString channel = stationSN + QStringLiteral(".guide");
     catalogue.Insert("StationGuide", {{{"StationSN", stationSN}, {"GuideChannelID", channel}}});
-    catalogue.Insert("GuideChannel", {{{"GuideChannelID", channel}, {"DisplayName", stationSN}}});
-    for (const FixtureProgramme& p : programmes) {
-        catalogue.Insert("Programme", {{{"GuideChannelID", channel},
-                                        {"StartTime", p.start.toSecsSinceEpoch()},
-                                        {"StopTime", p.stop.toSecsSinceEpoch()},
-                                        {"Title", p.title},
-                                        {"Description", p.description}}});
+
+    const QString path = GuideFilePath(catalogue.Path());
+    CDaoDatabase guide;
+    if (QFileInfo::exists(path)) {
+        guide.Open(path, false, false, QString());
+    } else {
+        guide.Create(path, QString());
+        CreateGuideFileTables(guide);
     }
+    CGuideStatement addChannel(guide, "INSERT INTO Channel (ChannelKey) VALUES (?1)");
+    addChannel.Bind(1, GuideKey(channel));
+    addChannel.Execute();
+    CGuideStatement addProgramme(guide,
+                                 "INSERT INTO Programme (ChannelKey, StartTime, StopTime, Title, "
+                                 "Description, Source) VALUES (?1, ?2, ?3, ?4, ?5, 0)");
+    for (const FixtureProgramme& p : programmes) {
+        addProgramme.Reset();
+        addProgramme.Bind(1, GuideKey(channel));
+        addProgramme.Bind(2, p.start.toSecsSinceEpoch());
+        addProgramme.Bind(3, p.stop.toSecsSinceEpoch());
+        addProgramme.Bind(4, p.title);
+        addProgramme.Bind(5, p.description);
+        addProgramme.Execute();
+    }
+}
+
+int GuideProgrammeCount(const CTempCatalogue& catalogue) {
+    const QString path = GuideFilePath(catalogue.Path());
+    if (!QFileInfo::exists(path)) return 0;
+    CDaoDatabase guide;
+    guide.Open(path, false, true, QString());
+    CGuideStatement count(guide, "SELECT count(*) FROM Programme");
+    return count.Step() ? int(count.Integer(0)) : 0;
 }

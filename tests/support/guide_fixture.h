@@ -18,3 +18,6 @@ struct FixtureProgramme {
 // after the station code, linked to it as a playlist's tvg-id would be, with these programmes.
 void AddGuide(CTempCatalogue& catalogue, const QString& stationSN,
               const std::vector<FixtureProgramme>& programmes);
+
+// The number of programmes in the catalogue's guide file (0 when it has none).
+int GuideProgrammeCount(const CTempCatalogue& catalogue);

@@ -1,4 +1,4 @@
-#include "guide/guide_details.h"
+#include "guide/ui/guide_details.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "guide/guide_dlg.h"
+#include "guide/ui/guide_dlg.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
