@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -36,4 +37,6 @@ struct PlaylistReadResult {
 // "#EXTGRP:<group>", "#EXTM3U x-tvg-url="<guide>[,<guide>...]"" (or url-tvg), other "#" lines
 // ignored; a plain M3U is a list of addresses.
 // PLS: a [playlist] section with FileN, TitleN (any case, any numbering, gaps allowed).
+// Reads the device line by line: memory holds the entries and one line, never the whole file.
+PlaylistReadResult ReadPlaylist(QIODevice& device, PlaylistFormat format);
 PlaylistReadResult ReadPlaylist(const QByteArray& bytes, PlaylistFormat format);

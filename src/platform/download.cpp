@@ -21,6 +21,7 @@ namespace {
 constexpr qint64 kReadAheadBytes = 64 * 1024;
 constexpr int kCancelPollMs = 100;
 constexpr int kMaxRedirects = 10;
+constexpr qint64 kMaxDiscardedBytes = 256 * 1024;
 
 // The body as it arrives: inflated from its Content-Encoding, inflated again when it is a
 // gzip file, counted against the cap, then handed to the sink.
@@ -191,6 +192,8 @@ DownloadResult CDownload::FetchOnce(const QUrl& url, const Sink& sink, QUrl* red
     DownloadResult result;
     result.finalUrl = url;
     std::optional<CBodyPipeline> body;
+    bool discard = false;
+    qint64 discarded = 0;
     bool headersCame = false;
     QEventLoop loop;
     const auto stop = [&](DownloadFailure failure, const QString& detail = {}) {
@@ -218,18 +221,10 @@ DownloadResult CDownload::FetchOnce(const QUrl& url, const Sink& sink, QUrl* red
         stall.start(m_timeoutMs);
         result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         result.contentType = reply->rawHeader("Content-Type");
-        // Neither a redirect's body nor an error page is read: either may never end.
-        if (IsRedirect(result.httpStatus)) {
-            const QUrl target =
-                reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-            if (!target.isEmpty()) {
-                *redirect = url.resolved(target);
-                return stop(DownloadFailure::None);
-            }
-        }
-        if (result.httpStatus >= 400) {
-            return stop(DownloadFailure::HttpError,
-                        reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+        // Neither a redirect's body nor an error page is kept.
+        if (IsRedirect(result.httpStatus) || result.httpStatus >= 400) {
+            discard = true;
+            return;
         }
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > m_maxBytes)
@@ -246,8 +241,13 @@ DownloadResult CDownload::FetchOnce(const QUrl& url, const Sink& sink, QUrl* red
     const auto take = [&] {
         while (reply->bytesAvailable() > 0 && result.Ok()) {
             const QByteArray piece = reply->read(kReadAheadBytes);
-            if (!body) continue;
-            if (!body->Feed(piece)) stop(body->failure(), body->detail());
+            if (discard) {
+                // Qt ends a short one by itself; an endless error page ends here.
+                discarded += piece.size();
+                if (discarded > kMaxDiscardedBytes) reply->abort();
+            } else if (body && !body->Feed(piece)) {
+                stop(body->failure(), body->detail());
+            }
         }
     };
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
@@ -256,7 +256,7 @@ DownloadResult CDownload::FetchOnce(const QUrl& url, const Sink& sink, QUrl* red
     });
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop,
                      [&](qint64 got, qint64 size) {
-                         if (m_progress && body) m_progress(got, size > 0 ? size : -1);
+                         if (m_progress && !discard) m_progress(got, size > 0 ? size : -1);
                      });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
 
@@ -267,10 +267,22 @@ DownloadResult CDownload::FetchOnce(const QUrl& url, const Sink& sink, QUrl* red
     if (!reply->isFinished()) loop.exec();
     m_reply = nullptr;
     if (m_bCancelRequested && result.Ok()) result.failure = DownloadFailure::Cancelled;
-    if (!result.Ok() || !redirect->isEmpty()) return result;
+    if (!result.Ok()) return result;
 
     if (result.httpStatus == 0)
         result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (IsRedirect(result.httpStatus)) {
+        const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        if (!target.isEmpty()) {
+            *redirect = url.resolved(target);
+            return result;
+        }
+    }
+    if (result.httpStatus >= 400) {
+        result.failure = DownloadFailure::HttpError;
+        result.detail = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        return result;
+    }
     if (reply->error() != QNetworkReply::NoError) {
         result.failure = FailureOf(reply->error());
         result.detail = reply->errorString();

@@ -1,0 +1,76 @@
+#pragma once
+
+// Texts and SQL of the user's sources. "%1", "%2" are filled with the detail named beside them.
+
+#include <QtGlobal>
+
+// What a refresh or an add tells; "%1" is the source's name.
+inline constexpr char kSourceFailed[] = "Playlist \"%1\": %2. Nothing was changed.";
+inline constexpr char kSourceRefreshed[] =
+    "Playlist \"%1\": %2 new, %3 updated, %4 gone (hidden), %5 unchanged.";
+inline constexpr char kSourceAdded[] =
+    "Playlist \"%1\" added: %2 stations (%3 new, %4 already in the catalogue).";
+inline constexpr char kSourceSkippedLoss[] =
+    "Playlist \"%1\" now lists %2 of its %3 stations; the refresh was skipped so that a "
+    "provider's outage does not empty the list. Use Refresh Now to apply it.";
+inline constexpr char kSourceAskLoss[] =
+    "Playlist \"%1\" now lists only %2 of its %3 stations. Hide the %4 stations it no longer "
+    "lists?";
+inline constexpr char kSourceNoEntries[] = "the playlist holds no stations";
+inline constexpr char kSourceWebPage[] =
+    "the address answered with a web page, not a playlist (a login or error page?)";
+inline constexpr char kSourceUnknownName[] = "no playlist is named \"%1\"";
+inline constexpr char kSourceRemoved[] = "Playlist \"%1\" removed: %2 stations hidden.";
+inline constexpr char kSourceNameTaken[] = "a playlist named \"%1\" exists already";
+inline constexpr char kSourceCancelled[] = "cancelled";
+
+// The largest playlist file and the download's time-out.
+inline constexpr qint64 kMaxPlaylistBytes = 64 * 1024 * 1024;
+inline constexpr int kPlaylistTimeoutMs = 30000;
+inline constexpr int kDefaultRefreshHours = 24;
+
+inline constexpr char kFormatM3u[] = "m3u";
+inline constexpr char kFormatPls[] = "pls";
+
+// The tables, made when the first source is added.
+inline constexpr const char* kSourceSchema[] = {
+    "CREATE TABLE IF NOT EXISTS Source (SourceID INTEGER PRIMARY KEY, Name TEXT COLLATE NOCASE, "
+    "Address TEXT, Format TEXT COLLATE NOCASE, RefreshHours INTEGER DEFAULT 24, "
+    "LastRefresh TEXT, LastResult TEXT)",
+    "CREATE TABLE IF NOT EXISTS StationSource (StationSN TEXT COLLATE NOCASE, SourceID INTEGER, "
+    "TvgID TEXT, TvgName TEXT, CatchupMode TEXT, CatchupSource TEXT, CatchupDays INTEGER)",
+    "CREATE INDEX IF NOT EXISTS idx_StationSource_SourceID ON StationSource (SourceID)",
+    "CREATE INDEX IF NOT EXISTS idx_StationSource_StationSN ON StationSource (StationSN)",
+    "CREATE TABLE IF NOT EXISTS SourceGuide (SourceID INTEGER, Address TEXT)",
+};
+inline constexpr char kSqlHasSourceTable[] =
+    "SELECT name FROM sqlite_master WHERE type='table' AND name='Source'";
+inline constexpr char kSqlSources[] = "SELECT * FROM Source ORDER BY Name";
+inline constexpr char kSqlSourceById[] = "SELECT * FROM Source WHERE SourceID=%1";
+inline constexpr char kSqlSourceGuides[] = "SELECT * FROM SourceGuide WHERE SourceID=%1";
+inline constexpr char kSqlStationSources[] = "SELECT * FROM StationSource WHERE SourceID=%1";
+inline constexpr char kSqlSourceStationCount[] =
+    "SELECT count(*) FROM StationSource, Station WHERE StationSource.SourceID=%1 AND "
+    "Station.StationSN=StationSource.StationSN AND Station.IsDeleted=FALSE";
+// A source's stations as the catalogue has them, for a refresh to compare.
+inline constexpr char kSqlSourceStations[] =
+    "SELECT Station.StationSN, StationName, StreamURL, CountryID, GenreID, LanguageID, "
+    "IsDeleted, TvgID FROM StationSource, Station WHERE StationSource.SourceID=%1 AND "
+    "Station.StationSN=StationSource.StationSN";
+// Stations no source owns, which a source may claim by their address.
+inline constexpr char kSqlAllStations[] =
+    "SELECT StationSN, StationName, StreamURL, CountryID, GenreID, LanguageID, IsDeleted "
+    "FROM Station";
+inline constexpr char kSqlUnownedStations[] =
+    "SELECT StationSN, StationName, StreamURL, CountryID, GenreID, LanguageID, IsDeleted "
+    "FROM Station WHERE StationSN NOT IN (SELECT StationSN FROM StationSource)";
+inline constexpr char kSqlHideSourceStations[] =
+    "UPDATE Station SET IsDeleted=TRUE WHERE StationSN IN (SELECT StationSN FROM StationSource "
+    "WHERE SourceID=%1)";
+inline constexpr char kSqlDeleteSourceRows[] = "DELETE FROM %1 WHERE SourceID=%2";
+inline constexpr char kSqlUpdateStation[] =
+    "UPDATE Station SET StationName='%1', StreamURL='%2', CountryID=%3, GenreID=%4, "
+    "LanguageID=%5, IsDeleted=FALSE WHERE StationSN='%6'";
+inline constexpr char kSqlHideStation[] = "UPDATE Station SET IsDeleted=TRUE WHERE StationSN='%1'";
+inline constexpr char kSqlUpdateTvgId[] =
+    "UPDATE StationSource SET TvgID='%1' WHERE SourceID=%2 AND StationSN='%3'";
