@@ -10,6 +10,7 @@
 #include "playback/transport_bar_dlg.h"
 #include "platform/window_on_top.h"
 #include "settings/app_settings.h"
+#include "sources/playlist_sources.h"
 #include "update/live_update.h"
 
 CMainCommands::CMainCommands(QWidget& window, CMainMenu& menu, const Services& services)
@@ -32,6 +33,12 @@ void CMainCommands::Execute(int id) {
             break;
         case kCmdRecord:
             m_services.transport.ToggleRecording();
+            break;
+        case kCmdAddPlaylist:
+            m_services.sources.AddPlaylist(&m_window);
+            break;
+        case kCmdPlaylists:
+            m_services.sources.ShowPlaylists(&m_window);
             break;
         case kCmdUpdateGuide:
             m_services.guideUpdate.Run(&m_window);

@@ -17,6 +17,7 @@ class CLauncher;
 class CLiveUpdate;
 class CMainCommands;
 class CMainMenu;
+class CPlaylistSources;
 class CMachineStore;
 class CMediaOpener;
 class CPlayerRepair;
@@ -70,6 +71,7 @@ public:
     CMainMenu* Menu() const { return m_pMenu; }
     CMainCommands& Commands() { return *m_pCommands; }
     CLiveUpdate& LiveUpdate() { return *m_pUpdate; }
+    CPlaylistSources& Sources() { return *m_pSources; }
     bool IsStarted() const { return m_bStarted; }
     // The command line's screenshot could not be written (the program then fails).
     bool ScreenshotFailed() const { return m_bScreenshotFailed; }
@@ -101,6 +103,8 @@ private:
     void LayoutPanels();
     void PlaceSplash();
     void RunLaunchRequest();
+    // The stations changed (a playlist added, refreshed or removed): the views read them again.
+    void ReloadStations();
     void TakeScreenshot();
 
     CUserPrompt& m_prompt;
@@ -115,6 +119,7 @@ private:
     std::unique_ptr<CChannelsListDlg> m_pChannels;
     std::unique_ptr<CLiveUpdate> m_pUpdate;
     std::unique_ptr<CGuideUpdate> m_pGuideUpdate;
+    std::unique_ptr<CPlaylistSources> m_pSources;
     std::unique_ptr<CMainCommands> m_pCommands;
 
     std::vector<CSkinButton*> m_buttons;

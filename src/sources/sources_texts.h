@@ -74,3 +74,37 @@ inline constexpr char kSqlUpdateStation[] =
 inline constexpr char kSqlHideStation[] = "UPDATE Station SET IsDeleted=TRUE WHERE StationSN='%1'";
 inline constexpr char kSqlUpdateTvgId[] =
     "UPDATE StationSource SET TvgID='%1' WHERE SourceID=%2 AND StationSN='%3'";
+
+// The Add Playlist and Playlists dialogs.
+inline constexpr char kAddPlaylistTitle[] = "Add Playlist";
+inline constexpr char kEditPlaylistTitle[] = "Edit Playlist";
+inline constexpr char kPlaylistsTitle[] = "Playlists";
+inline constexpr char kAddressLabel[] = "&Address or file:";
+inline constexpr char kAddressPlaceholder[] = "https://provider.example/playlist.m3u";
+inline constexpr char kNameLabel[] = "&Name:";
+inline constexpr char kGuidesLabel[] = "&Guide addresses:";
+inline constexpr char kGuidesPlaceholder[] =
+    "One a line; empty: the guides the playlist names (x-tvg-url)";
+inline constexpr char kIntervalLabel[] = "&Refresh every:";
+inline constexpr char kHoursSuffix[] = " hours";
+inline constexpr char kNeverText[] = "never";
+inline constexpr char kBrowseText[] = "&Browse...";
+inline constexpr char kBrowseTitle[] = "Choose a Playlist";
+inline constexpr char kPlaylistFilter[] =
+    "Playlists (*.m3u *.m3u8 *.pls *.gz);;All files (*)";
+inline constexpr char kAddingText[] = "Reading the playlist \"%1\"...";
+inline constexpr char kRefreshingText[] = "Refreshing the playlist \"%1\"...";
+inline constexpr char kAskRemove[] =
+    "Remove the playlist \"%1\"? Its %2 stations are hidden; favourites and history of them "
+    "stay, and come back if the playlist is added again.";
+inline constexpr char kColumnName[] = "Name";
+inline constexpr char kColumnStations[] = "Stations";
+inline constexpr char kColumnLastRefresh[] = "Last refresh";
+inline constexpr char kColumnResult[] = "Result";
+inline constexpr char kButtonAdd[] = "&Add...";
+inline constexpr char kButtonRefresh[] = "Refresh &Now";
+inline constexpr char kButtonEdit[] = "&Edit...";
+inline constexpr char kButtonRemove[] = "&Remove";
+inline constexpr char kButtonClose[] = "Close";
+// The status-line notes of the automatic refresh.
+inline constexpr char kNoteRefreshing[] = "Refreshing playlist \"%1\"...";
