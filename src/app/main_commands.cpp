@@ -3,12 +3,12 @@
 #include <QWidget>
 
 #include "app/about_dlg.h"
-#include "app/guide_update.h"
 #include "app/app_texts.h"
+#include "app/guide_update.h"
 #include "app/main_menu.h"
 #include "app/media_opener.h"
-#include "playback/transport_bar_dlg.h"
 #include "platform/window_on_top.h"
+#include "playback/transport_bar_dlg.h"
 #include "settings/app_settings.h"
 #include "sources/playlist_sources.h"
 #include "update/live_update.h"

@@ -28,13 +28,13 @@
 #include "playback/transport_bar_dlg.h"
 #include "player/video_surface.h"
 #include "settings/app_settings.h"
-#include "sources/playlist_sources.h"
 #include "settings/player_repair.h"
 #include "skin/skin_bitmap.h"
 #include "skin/skin_button.h"
 #include "skin/skin_captions.h"
 #include "skin/skin_resource_ids.h"
 #include "skin/text_label.h"
+#include "sources/playlist_sources.h"
 #include "update/live_update.h"
 
 namespace {

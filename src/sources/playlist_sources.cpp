@@ -57,8 +57,7 @@ void CPlaylistSources::ShowPlaylists(QWidget* window) {
 
 void CPlaylistSources::RunForUser(QWidget* owner, const QString& label, const SourceWork& work) {
     m_background.Stop();
-    const SourceOutcome outcome =
-        RunSourceJob(owner, m_prompt, m_catalogue.Path(), label, work);
+    const SourceOutcome outcome = RunSourceJob(owner, m_prompt, m_catalogue.Path(), label, work);
     if (outcome.Ok()) m_links.stationsChanged();
     if (outcome.kind != SourceOutcome::Kind::Cancelled)
         m_prompt.Tell(owner, outcome.message,
@@ -90,10 +89,11 @@ void CPlaylistSources::Edit(QWidget* owner, const SourceRecord& source) {
         CSourceStore store(m_catalogue.Database());
         const std::optional<SourceRecord> other = store.Find(edited.name);
         if (other && other->id != edited.id) {
-            m_prompt.Tell(owner, QString::fromLatin1(kSourceFailed)
-                                     .arg(edited.name,
-                                          QString::fromLatin1(kSourceNameTaken).arg(edited.name)),
-                          PromptIcon::Warning);
+            m_prompt.Tell(
+                owner,
+                QString::fromLatin1(kSourceFailed)
+                    .arg(edited.name, QString::fromLatin1(kSourceNameTaken).arg(edited.name)),
+                PromptIcon::Warning);
             return;
         }
         store.Save(edited);

@@ -63,8 +63,8 @@ void CPlaylistsDlg::Reload() {
         const QString when = source.lastRefresh.isValid()
                                  ? source.lastRefresh.toLocalTime().toString(Qt::TextDate)
                                  : QString();
-        auto* item = new QTreeWidgetItem(m_pList, {source.name, QString::number(source.stationCount),
-                                                   when, source.lastResult});
+        auto* item = new QTreeWidgetItem(
+            m_pList, {source.name, QString::number(source.stationCount), when, source.lastResult});
         item->setToolTip(0, source.address);
         item->setToolTip(3, source.lastResult);
         if (source.id == selected || (selected == 0 && m_pList->topLevelItemCount() == 1))

@@ -90,8 +90,7 @@ inline constexpr char kHoursSuffix[] = " hours";
 inline constexpr char kNeverText[] = "never";
 inline constexpr char kBrowseText[] = "&Browse...";
 inline constexpr char kBrowseTitle[] = "Choose a Playlist";
-inline constexpr char kPlaylistFilter[] =
-    "Playlists (*.m3u *.m3u8 *.pls *.gz);;All files (*)";
+inline constexpr char kPlaylistFilter[] = "Playlists (*.m3u *.m3u8 *.pls *.gz);;All files (*)";
 inline constexpr char kAddingText[] = "Reading the playlist \"%1\"...";
 inline constexpr char kRefreshingText[] = "Refreshing the playlist \"%1\"...";
 inline constexpr char kAskRemove[] =
