@@ -6,10 +6,12 @@
 
 #include <QDBusConnection>
 #include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusReply>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
@@ -18,6 +20,7 @@
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/dao_database.h"
 #include "catalogue/dao_recordset.h"
+#include "sources/source_updater.h"
 #include "support/catalogue_fixture.h"
 #include "support/desktop_session.h"
 #include "support/test_environment.h"
@@ -73,6 +76,9 @@ protected:
 
     void Launch(const QList<QPair<QString, QString>>& environment) {
         ASSERT_TRUE(m_session.InstallProgram(ZENTAVO_PROGRAM, m_catalogue.Path()));
+        // The registration helper beside it makes the player controls there.
+        ASSERT_TRUE(LinkOrCopy(QFileInfo(ZENTAVO_PROGRAM).dir().filePath("zentavo-regsvr"),
+                               m_session.ProgramFolder() + "/zentavo-regsvr"));
         ASSERT_TRUE(m_session.StartProgram(
             environment +
             QList<QPair<QString, QString>>{{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"}}))
@@ -218,6 +224,63 @@ TEST_F(PlaylistDesktopTest, AddedRefreshedAndADeadServerChangesNothing) {
     EXPECT_EQ(m_session.ProgramOutput().count("Nothing was changed."), 1);
     Close(again, "^Playlists$");
     EXPECT_EQ(ChannelNames(), names);
+}
+
+// A station plays on while its playlist is refreshed in the background: the refresh is due
+// (older than its interval) and the program looks for due ones every two seconds.
+TEST_F(PlaylistDesktopTest, TheAutomaticRefreshRunsWhileAStationPlaysOn) {
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg",
+                 {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=500:duration=4", "-c:a",
+                  "libmp3lame", "-b:a", "64k", m_served + "/radio.mp3"});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+    const QString radio = m_server->Url("/icy/radio.mp3");
+    Serve(Entry("Radio Live", radio, "r") + Entry("News", Address("n.ts"), "n"));
+    {
+        CDaoDatabase db;
+        db.Open(m_catalogue.Path(), false, false, CatalogueConnectText(CataloguePassword()));
+        SourceRecord source;
+        source.name = "Home";
+        source.address = m_server->Url("/media/tv.m3u");
+        source.refreshHours = 1;
+        ASSERT_TRUE(CSourceUpdater(db).Add(source).Ok());
+    }
+    Launch({{"ZENTAVO_SOURCE_CHECK_MS", "2000"}});
+
+    QDBusConnection bus = QDBusConnection::connectToBus(m_session.BusAddress(), "playlists");
+    QDBusInterface player("org.mpris.MediaPlayer2.zentavo", "/org/mpris/MediaPlayer2",
+                          "org.mpris.MediaPlayer2.Player", bus);
+    QDBusInterface properties("org.mpris.MediaPlayer2.zentavo", "/org/mpris/MediaPlayer2",
+                              "org.freedesktop.DBus.Properties", bus);
+    const auto status = [&] {
+        const QDBusReply<QDBusVariant> reply =
+            properties.call("Get", "org.mpris.MediaPlayer2.Player", "PlaybackStatus");
+        return reply.isValid() ? reply.value().variant().toString() : QString();
+    };
+    const QDBusMessage opened = player.call("OpenUri", radio);
+    ASSERT_NE(opened.type(), QDBusMessage::ErrorMessage) << opened.errorMessage().toStdString();
+    const QDeadlineTimer playing(30000);
+    while (status() != "Playing" && !playing.hasExpired()) QThread::msleep(250);
+    ASSERT_EQ(status(), "Playing") << m_session.ProgramOutput().toStdString();
+
+    // The playlist changes and its last refresh is made old: the next look refreshes it.
+    Serve(Entry("Radio Live", radio, "r") + Entry("News 24", Address("n.ts"), "n"));
+    Write("UPDATE Source SET LastRefresh='2020-01-01T00:00:00Z'");
+    const QDeadlineTimer refreshed(60000);
+    bool playedThrough = true;
+    while (Rows("SELECT StationName FROM Station WHERE StationName='News 24'").isEmpty() &&
+           !refreshed.hasExpired()) {
+        playedThrough = playedThrough && status() == "Playing";
+        QThread::msleep(250);
+    }
+    EXPECT_EQ(Rows("SELECT LastResult FROM Source"),
+              QStringList{"Playlist \"Home\": 0 new, 1 updated, 0 gone (hidden), 1 unchanged."});
+    EXPECT_TRUE(playedThrough) << "playback stopped during the refresh";
+    QThread::msleep(2000);
+    EXPECT_EQ(status(), "Playing");
+    EXPECT_TRUE(ChannelNames().contains("News 24"));
+    EXPECT_FALSE(m_session.ProgramOutput().contains("Playlist \"Home\""))
+        << "a background refresh opens no message box";
 }
 
 }  // namespace
