@@ -250,12 +250,19 @@ void CMainDlg::OnStartupTimer() {
     Q_EMIT StartupFinished();
     RunLaunchRequest();
     if (m_pCatalogue->Database().IsOpen()) m_pSources->StartAutomaticRefresh();
+    OfferAddPlaylist();
+}
+
+void CMainDlg::OfferAddPlaylist() {
+    const bool empty = m_pCatalogue->Database().IsOpen() && !m_pSources->CatalogueHasStations();
+    m_pPlayerScreen->OfferAddPlaylist(empty, [this] { m_pSources->AddPlaylist(this); });
 }
 
 void CMainDlg::ReloadStations() {
     if (!m_pCatalogue->LoadLookupTables()) return;
     m_pChannels->ResetToAllChannels();
     m_pQuickBrowse->FillBrowseTree();
+    OfferAddPlaylist();
 }
 
 void CMainDlg::RunLaunchRequest() {

@@ -105,6 +105,8 @@ private:
     void RunLaunchRequest();
     // The stations changed (a playlist added, refreshed or removed): the views read them again.
     void ReloadStations();
+    // The welcome page offers "Add a playlist..." while the catalogue has no station.
+    void OfferAddPlaylist();
     void TakeScreenshot();
 
     CUserPrompt& m_prompt;

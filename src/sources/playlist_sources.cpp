@@ -2,6 +2,7 @@
 
 #include "catalogue/client_db_manager.h"
 #include "catalogue/dao_exception.h"
+#include "catalogue/dao_recordset.h"
 #include "platform/user_prompt.h"
 #include "sources/add_playlist_dlg.h"
 #include "sources/playlists_dlg.h"
@@ -114,6 +115,16 @@ void CPlaylistSources::Remove(QWidget* owner, const SourceRecord& source) {
         return;
     }
     m_links.stationsChanged();
+}
+
+bool CPlaylistSources::CatalogueHasStations() const {
+    try {
+        CDaoRecordset visible(&m_catalogue.Database());
+        visible.Open(QLatin1String(kSqlVisibleStationCount));
+        return visible.GetFieldInteger(0) > 0;
+    } catch (const CDaoException&) {
+        return true;  // nothing to offer on a catalogue that cannot be read
+    }
 }
 
 void CPlaylistSources::StartAutomaticRefresh() {

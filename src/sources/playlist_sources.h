@@ -34,6 +34,8 @@ public:
     // Starts the automatic refresh: a first look soon, then one every check interval.
     void StartAutomaticRefresh();
     bool IsRefreshingInBackground() const { return m_background.IsRunning(); }
+    // Whether the catalogue has a station that is not hidden.
+    bool CatalogueHasStations() const;
 
 private:
     void Add(QWidget* owner);

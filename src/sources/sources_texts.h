@@ -71,6 +71,8 @@ inline constexpr char kSqlDeleteSourceRows[] = "DELETE FROM %1 WHERE SourceID=%2
 inline constexpr char kSqlUpdateStation[] =
     "UPDATE Station SET StationName='%1', StreamURL='%2', CountryID=%3, GenreID=%4, "
     "LanguageID=%5, IsDeleted=FALSE WHERE StationSN='%6'";
+inline constexpr char kSqlVisibleStationCount[] =
+    "SELECT count(*) FROM Station WHERE IsDeleted=FALSE";
 inline constexpr char kSqlHideStation[] = "UPDATE Station SET IsDeleted=TRUE WHERE StationSN='%1'";
 inline constexpr char kSqlUpdateTvgId[] =
     "UPDATE StationSource SET TvgID='%1' WHERE SourceID=%2 AND StationSN='%3'";
