@@ -45,6 +45,8 @@ inline constexpr int kCmdWebsite = 32781;
 inline constexpr int kCmdAbout = 32773;
 inline constexpr int kCmdRecord = 32790;
 inline constexpr int kCmdUpdateGuide = 32791;
+inline constexpr int kCmdAddPlaylist = 32792;
+inline constexpr int kCmdPlaylists = 32793;
 
 // Opening a file: the open dialog's filter, "|" between labels and patterns.
 inline constexpr char kMediaFileFilter[] =

@@ -4,15 +4,16 @@
 #include <QWidget>
 
 #include "app/about_dlg.h"
-#include "app/guide_update.h"
 #include "app/app_texts.h"
+#include "app/guide_update.h"
 #include "app/main_menu.h"
 #include "app/media_opener.h"
 #include "app/options_dlg.h"
-#include "playback/transport_bar_dlg.h"
 #include "platform/user_prompt.h"
 #include "platform/window_on_top.h"
+#include "playback/transport_bar_dlg.h"
 #include "settings/app_settings.h"
+#include "sources/playlist_sources.h"
 #include "update/live_update.h"
 
 CMainCommands::CMainCommands(QWidget& window, CMainMenu& menu, const Services& services)
@@ -35,6 +36,12 @@ void CMainCommands::Execute(int id) {
             break;
         case kCmdRecord:
             m_services.transport.ToggleRecording();
+            break;
+        case kCmdAddPlaylist:
+            m_services.sources.AddPlaylist(&m_window);
+            break;
+        case kCmdPlaylists:
+            m_services.sources.ShowPlaylists(&m_window);
             break;
         case kCmdUpdateGuide:
             m_services.guideUpdate.Run(&m_window);

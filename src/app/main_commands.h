@@ -5,6 +5,7 @@ class CGuideUpdate;
 class CLauncher;
 class CLiveUpdate;
 class CMainMenu;
+class CPlaylistSources;
 class CMediaOpener;
 class CTransportBarDlg;
 class CUserPrompt;
@@ -22,6 +23,7 @@ public:
         CLiveUpdate& update;
         CTransportBarDlg& transport;
         CGuideUpdate& guideUpdate;
+        CPlaylistSources& sources;
     };
 
     // window is the main window the commands act on; menu shows its "Always On Top" state.

@@ -36,6 +36,7 @@
 #include "skin/skin_captions.h"
 #include "skin/skin_resource_ids.h"
 #include "skin/text_label.h"
+#include "sources/playlist_sources.h"
 #include "update/live_update.h"
 
 namespace {
@@ -110,6 +111,10 @@ void CMainDlg::BuildMenus() {
     connect(this, &QDialog::finished, this, [this] { m_pUpdate->Cancel(); });
     m_pGuideUpdate = std::make_unique<CGuideUpdate>(*m_pCatalogue, m_prompt,
                                                     [this] { m_pTransport->ForgetGuide(); });
+    m_pSources = std::make_unique<CPlaylistSources>(
+        *m_pCatalogue, m_prompt,
+        CPlaylistSources::Links{[this] { ReloadStations(); },
+                                [this](const QString& note) { SetStatusText(note); }});
     m_pMenu = new CMainMenu(*this, *m_pTitle);
     // The skinned panels are dialogs, which keep right-clicks to themselves.
     m_pMenu->AddFilePopupArea(*m_pPlayerScreen);
@@ -117,7 +122,7 @@ void CMainDlg::BuildMenus() {
     m_pCommands = std::make_unique<CMainCommands>(
         *this, *m_pMenu,
         CMainCommands::Services{*m_pSettings, m_prompt, m_launcher, *m_pOpener, *m_pUpdate,
-                                *m_pTransport, *m_pGuideUpdate});
+                                *m_pTransport, *m_pGuideUpdate, *m_pSources});
     connect(m_pMenu, &CMainMenu::Command, this, [this](int id) { m_pCommands->Execute(id); });
     connect(m_pMenu, &CMainMenu::FileMenuAboutToShow, this, [this] {
         const bool recording = m_pTransport->Recorder().IsRecording();
@@ -253,6 +258,20 @@ void CMainDlg::OnStartupTimer() {
     m_bStarted = true;
     Q_EMIT StartupFinished();
     RunLaunchRequest();
+    if (m_pCatalogue->Database().IsOpen()) m_pSources->StartAutomaticRefresh();
+    OfferAddPlaylist();
+}
+
+void CMainDlg::OfferAddPlaylist() {
+    const bool empty = m_pCatalogue->Database().IsOpen() && !m_pSources->CatalogueHasStations();
+    m_pPlayerScreen->OfferAddPlaylist(empty, [this] { m_pSources->AddPlaylist(this); });
+}
+
+void CMainDlg::ReloadStations() {
+    if (!m_pCatalogue->LoadLookupTables()) return;
+    m_pChannels->ResetToAllChannels();
+    m_pQuickBrowse->FillBrowseTree();
+    OfferAddPlaylist();
 }
 
 void CMainDlg::RunLaunchRequest() {

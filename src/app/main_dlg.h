@@ -18,6 +18,7 @@ class CLauncher;
 class CLiveUpdate;
 class CMainCommands;
 class CMainMenu;
+class CPlaylistSources;
 class CMachineStore;
 class CMediaOpener;
 class CPlayerRepair;
@@ -72,6 +73,7 @@ public:
     CMainMenu* Menu() const { return m_pMenu; }
     CMainCommands& Commands() { return *m_pCommands; }
     CLiveUpdate& LiveUpdate() { return *m_pUpdate; }
+    CPlaylistSources& Sources() { return *m_pSources; }
     bool IsStarted() const { return m_bStarted; }
     // The command line's screenshot could not be written (the program then fails).
     bool ScreenshotFailed() const { return m_bScreenshotFailed; }
@@ -109,6 +111,10 @@ private:
     void LayoutPanels();
     void PlaceSplash();
     void RunLaunchRequest();
+    // The stations changed (a playlist added, refreshed or removed): the views read them again.
+    void ReloadStations();
+    // The welcome page offers "Add a playlist..." while the catalogue has no station.
+    void OfferAddPlaylist();
     void TakeScreenshot();
 
     CUserPrompt& m_prompt;
@@ -123,6 +129,7 @@ private:
     std::unique_ptr<CChannelsListDlg> m_pChannels;
     std::unique_ptr<CLiveUpdate> m_pUpdate;
     std::unique_ptr<CGuideUpdate> m_pGuideUpdate;
+    std::unique_ptr<CPlaylistSources> m_pSources;
     std::unique_ptr<CMainCommands> m_pCommands;
     std::unique_ptr<CReplaceQuestion> m_pReplaceQuestion;
 

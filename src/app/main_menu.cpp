@@ -33,6 +33,8 @@ std::vector<MenuItem> FileItems(const char* realDownload, const char* wmpDownloa
     return {{kCmdOpenFile, "Open..."},
             {kCmdOpenUrl, "Open URL..."},
             {kCmdRecord, "Record"},
+            {kCmdAddPlaylist, "&Add Playlist..."},
+            {kCmdPlaylists, "&Playlists..."},
             {kCmdUpdateGuide, "Update Programme Guide"},
             {kSeparator, nullptr},
             {kSubMenu, "Free Software Required"},

@@ -26,15 +26,15 @@ QString SelectTable(const char* table) {
            QLatin1String(kSelectTableSuffix);
 }
 
-// A stream address, a file:// URL or an absolute path. Anything else (javascript:, data:, a
-// text without a scheme) names nothing a player can open, wherever the playlist lies.
+}  // namespace
+
+// Anything else (javascript:, data:, a text without a scheme) names nothing a player can open,
+// wherever the playlist lies.
 bool IsPlayableAddress(const QString& address) {
     return IsOnlineURL(address) ||
            address.startsWith(QLatin1String("file://"), Qt::CaseInsensitive) ||
            address.startsWith(QLatin1Char('/'));
 }
-
-}  // namespace
 
 QString CountryNameFromCode(const QString& code) {
     const QString upper = code.toUpper();
@@ -158,14 +158,19 @@ void CPlaylistImporter::AddEntry(const PlaylistEntry& entry) {
     station.name = entry.name.isEmpty() ? address : entry.name;
     station.address = address;
     station.playerTypeSN = PlayerTypeCode(PlayerTypeForAddress(address));
-    station.countryId = LookupId(m_countries, CountryNameFromCode(FirstValue(entry.country)));
-    station.genreId = LookupId(m_genres, FirstValue(entry.group));
-    station.languageId = LookupId(m_languages, FirstValue(entry.language));
+    LookupIds(entry, &station.countryId, &station.genreId, &station.languageId);
     station.guideChannelId = entry.tvgId;
     station.guideName = entry.tvgName;
     station.guideShiftSeconds = entry.tvgShiftSeconds;
     m_stations.push_back(std::move(station));
     ++m_counts.added;
+}
+
+void CPlaylistImporter::LookupIds(const PlaylistEntry& entry, qint32* countryId, qint32* genreId,
+                                  qint32* languageId) {
+    *countryId = LookupId(m_countries, CountryNameFromCode(FirstValue(entry.country)));
+    *genreId = LookupId(m_genres, FirstValue(entry.group));
+    *languageId = LookupId(m_languages, FirstValue(entry.language));
 }
 
 void CPlaylistImporter::Apply(const std::function<void(CDaoDatabase&)>& alsoWrite) {

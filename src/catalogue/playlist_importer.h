@@ -55,6 +55,11 @@ public:
     // Plans a playlist's entries. Throws CDaoException when no station code is left.
     void Add(const PlaylistReadResult& playlist);
 
+    // The country, genre and language IDs of an entry, found by name or planned as new rows
+    // (for a station the caller updates from the entry).
+    void LookupIds(const PlaylistEntry& entry, qint32* countryId, qint32* genreId,
+                   qint32* languageId);
+
     const std::vector<ImportedStation>& Stations() const { return m_stations; }
     const std::vector<ImportedLookup>& Lookups() const { return m_lookups; }
     const ImportCounts& Counts() const { return m_counts; }
@@ -115,6 +120,9 @@ private:
     QSet<QString> m_guideAddressSet;  // the same, to find one at once
     std::vector<KnownGuideChannel> m_knownGuideChannels;
 };
+
+// A stream address, a file:// URL or an absolute path: what a player can open.
+bool IsPlayableAddress(const QString& address);
 
 // The country name for a tvg-country code ("DE" gives "Germany", "UK" the United Kingdom);
 // other texts are kept as they are.

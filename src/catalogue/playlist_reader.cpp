@@ -1,5 +1,6 @@
 #include "catalogue/playlist_reader.h"
 
+#include <QBuffer>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -8,20 +9,13 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "catalogue/playlist_texts.h"
 
 namespace {
 
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-
-// The file's lines as trimmed text, or the number and problem of the first line that is not
-// text.
-struct TextLines {
-    QStringList lines;
-    int errorLine = 0;
-    const char* problem = nullptr;
-};
 
 // The line without surrounding blanks and byte order marks. The decoder drops a mark that
 // opens a line (playlists joined with cat carry one); one after a blank goes too, so that a
@@ -32,45 +26,43 @@ QString Trimmed(const QString& line) {
     return text;
 }
 
-TextLines DecodeLines(const QByteArray& bytes) {
-    TextLines text;
-    const QByteArrayView body =
-        bytes.startsWith(kByteOrderMark) ? QByteArrayView(bytes).sliced(3) : QByteArrayView(bytes);
-    qsizetype start = 0;
-    for (int number = 1;; ++number) {
-        const qsizetype end = body.indexOf('\n', start);
-        QByteArrayView line = body.sliced(start, (end < 0 ? body.size() : end) - start);
-        if (line.endsWith('\r')) line.chop(1);
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const char* problem = line.size() > kMaxPlaylistLineBytes ? kPlaylistLongLine
-                              : line.contains('\0')               ? kPlaylistBinary
-                                                                  : nullptr;
-        QString decoded;
-        if (problem == nullptr) {
-            decoded = decoder.decode(line);
-            if (decoder.hasError()) problem = kPlaylistNotUtf8;
-        }
-        if (problem != nullptr) {
-            text.errorLine = number;
-            text.problem = problem;
-            return text;
-        }
-        text.lines << Trimmed(decoded);
-        if (end < 0) return text;
-        start = end + 1;
-    }
-}
+// The lines of a playlist, read one at a time from a device, so that memory holds one line
+// (of at most 1 MiB) however long the file is.
+class CLineSource {
+public:
+    explicit CLineSource(QIODevice& device) : m_device(device) {}
 
-// The first line that is neither empty nor blank, trimmed; empty when there is none.
-QString FirstLine(const QStringList& lines, int* number) {
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = lines[i].trimmed();
-        if (line.isEmpty()) continue;
-        *number = int(i) + 1;
-        return line;
+    // The next line, trimmed; false at the end, or at a line that is not text (Problem()).
+    bool Next(QString* line) {
+        if (m_problem != nullptr || m_device.atEnd()) return false;
+        ++m_nNumber;
+        QByteArray bytes = m_device.readLine(kMaxPlaylistLineBytes + 3);
+        if (m_nNumber == 1 && bytes.startsWith(kByteOrderMark)) bytes.remove(0, 3);
+        const bool ended = bytes.endsWith('\n');
+        if (ended) bytes.chop(1);
+        if (bytes.endsWith('\r')) bytes.chop(1);
+        if (bytes.size() > kMaxPlaylistLineBytes || (!ended && !m_device.atEnd()))
+            return Fail(kPlaylistLongLine);
+        if (bytes.contains('\0')) return Fail(kPlaylistBinary);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = decoder.decode(bytes);
+        if (decoder.hasError()) return Fail(kPlaylistNotUtf8);
+        *line = Trimmed(decoded);
+        return true;
     }
-    return {};
-}
+    int Number() const { return m_nNumber; }
+    const char* Problem() const { return m_problem; }
+
+private:
+    bool Fail(const char* problem) {
+        m_problem = problem;
+        return false;
+    }
+
+    QIODevice& m_device;
+    int m_nNumber = 0;
+    const char* m_problem = nullptr;
+};
 
 PlaylistReadResult Failure(int line, const char* problem) {
     PlaylistReadResult result;
@@ -201,18 +193,18 @@ bool ParseHeader(const QString& text, QStringList* addresses, int* shiftSeconds,
     return true;
 }
 
-PlaylistReadResult ReadM3u(const QStringList& lines) {
-    int first = 0;
-    if (FirstLine(lines, &first).compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0)
-        return Failure(first, kPlaylistIsPls);
+PlaylistReadResult ReadM3u(CLineSource& lines) {
     PlaylistReadResult result;
     std::optional<ExtInf> pending;  // an #EXTINF still waiting for its address
     QString group;                  // #EXTGRP for the next entry
     int headerShiftSeconds = 0;     // the header's tvg-shift, for entries without their own
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = lines[i].trimmed();
-        const int number = int(i) + 1;
+    bool first = true;
+    for (QString line; lines.Next(&line);) {
+        const int number = lines.Number();
         if (line.isEmpty()) continue;
+        if (std::exchange(first, false) &&
+            line.compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0)
+            return Failure(number, kPlaylistIsPls);
         if (line.startsWith(QLatin1String("#EXTM3U"), Qt::CaseInsensitive)) {
             const char* problem = nullptr;
             if (!ParseHeader(line.mid(7), &result.guideAddresses, &headerShiftSeconds, &problem))
@@ -247,6 +239,7 @@ PlaylistReadResult ReadM3u(const QStringList& lines) {
             group.clear();
         }
     }
+    if (lines.Problem() != nullptr) return Failure(lines.Number(), lines.Problem());
     if (pending) ++result.withoutAddress;
     return result;
 }
@@ -258,23 +251,22 @@ struct PlsSlot {
     QString title;
 };
 
-PlaylistReadResult ReadPls(const QStringList& lines) {
+PlaylistReadResult ReadPls(CLineSource& lines) {
     static const QRegularExpression numberedKey(QStringLiteral("^(file|title)(\\d+)$"),
                                                 QRegularExpression::CaseInsensitiveOption);
-    int first = 0;
-    const QString firstLine = FirstLine(lines, &first);
-    if (firstLine.startsWith(QLatin1String("#EXTM3U"), Qt::CaseInsensitive) ||
-        firstLine.startsWith(QLatin1String("#EXTINF:"), Qt::CaseInsensitive)) {
-        return Failure(first, kPlaylistIsM3u);
-    }
     std::map<qint64, PlsSlot> slots;  // ordered by N
     bool inPlaylist = false;
     bool sawSection = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = lines[i].trimmed();
-        const int number = int(i) + 1;
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) ||
-            line.startsWith(QLatin1Char('#'))) {
+    bool first = true;
+    for (QString line; lines.Next(&line);) {
+        const int number = lines.Number();
+        if (line.isEmpty()) continue;
+        if (std::exchange(first, false) &&
+            (line.startsWith(QLatin1String("#EXTM3U"), Qt::CaseInsensitive) ||
+             line.startsWith(QLatin1String("#EXTINF:"), Qt::CaseInsensitive))) {
+            return Failure(number, kPlaylistIsM3u);
+        }
+        if (line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#'))) {
             continue;
         }
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
@@ -302,6 +294,7 @@ PlaylistReadResult ReadPls(const QStringList& lines) {
             slot.title = value;
         }
     }
+    if (lines.Problem() != nullptr) return Failure(lines.Number(), lines.Problem());
     if (!sawSection) return Failure(1, kPlaylistNoPlsSection);
     PlaylistReadResult result;
     for (auto& [n, slot] : slots) {
@@ -320,8 +313,14 @@ PlaylistReadResult ReadPls(const QStringList& lines) {
 
 }  // namespace
 
+PlaylistReadResult ReadPlaylist(QIODevice& device, PlaylistFormat format) {
+    CLineSource lines(device);
+    return format == PlaylistFormat::M3u ? ReadM3u(lines) : ReadPls(lines);
+}
+
 PlaylistReadResult ReadPlaylist(const QByteArray& bytes, PlaylistFormat format) {
-    const TextLines text = DecodeLines(bytes);
-    if (text.problem != nullptr) return Failure(text.errorLine, text.problem);
-    return format == PlaylistFormat::M3u ? ReadM3u(text.lines) : ReadPls(text.lines);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadPlaylist(buffer, format);
 }

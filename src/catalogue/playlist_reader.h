@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -39,4 +40,6 @@ struct PlaylistReadResult {
 // ignored; a plain M3U is a list of addresses. tvg-shift (on the header or an entry) is hours,
 // perhaps fractional or negative, at most a day; another value is ignored.
 // PLS: a [playlist] section with FileN, TitleN (any case, any numbering, gaps allowed).
+// Reads the device line by line: memory holds the entries and one line, never the whole file.
+PlaylistReadResult ReadPlaylist(QIODevice& device, PlaylistFormat format);
 PlaylistReadResult ReadPlaylist(const QByteArray& bytes, PlaylistFormat format);

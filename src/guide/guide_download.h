@@ -6,10 +6,11 @@
 #include <atomic>
 #include <functional>
 
-// Fetches a guide over http or https into a local file, for the reader: with a time-out
-// (no data for that long ends it), a size bound, and a cancel flag that is looked at while
-// it waits. It waits in a local event loop, so it runs on any thread that may have one (the
-// window's worker thread, the catalogue tool).
+// Fetches a guide over http or https into a local file, for the reader, through the program's
+// one bounded download (CDownload): a time-out (no data for that long ends it), a size bound
+// on the inflated bytes (a gzip guide is stored inflated), and a cancel flag that is looked at
+// while it waits. It waits in a local event loop, so it runs on any thread that may have one
+// (the window's worker thread, the catalogue tool).
 class CGuideDownload {
 public:
     using Progress = std::function<void(qint64 received, qint64 total)>;  // total -1: unknown

@@ -23,6 +23,7 @@ inline constexpr int kPlayerTypePage = 3;
 inline constexpr int kCmdHelpLink = 1020;
 inline constexpr int kCmdRealDownloadLink = 1022;
 inline constexpr int kCmdWmpDownloadLink = 1023;
+inline constexpr int kCmdAddPlaylistLink = 1024;
 
 inline constexpr char kWelcomeText[] =
     "Please select a station from Stations List and click play to start. Please click link "
@@ -33,5 +34,7 @@ inline constexpr char kInstallText[] =
 inline constexpr char kHelpLinkText[] = "Click here for help";
 inline constexpr char kRealDownloadLinkText[] = "Click here to download FREE RealPlayer";
 inline constexpr char kWmpDownloadLinkText[] = "click here to download FREE Windows Media player";
+// Shown only while the catalogue has no station.
+inline constexpr char kAddPlaylistLinkText[] = "Add a playlist...";
 inline constexpr char kWelcomeFace[] = "Tahoma";
 inline constexpr int kWelcomePoints = 8;

@@ -103,6 +103,8 @@ void CPlayerScreenDlg::BuildWelcome() {
     m_pInstallText = makeText(kInstallText);
     m_pRealLink = makeLink(kRealDownloadLinkText, kCmdRealDownloadLink);
     m_pWmpLink = makeLink(kWmpDownloadLinkText, kCmdWmpDownloadLink);
+    top += kGap;
+    m_pAddPlaylistLink = makeLink(kAddPlaylistLinkText, kCmdAddPlaylistLink);
     SetWelcomeVisible(true);
 }
 
@@ -118,6 +120,8 @@ CTextLabel* CPlayerScreenDlg::Link(int command) const {
             return m_pRealLink;
         case kCmdWmpDownloadLink:
             return m_pWmpLink;
+        case kCmdAddPlaylistLink:
+            return m_pAddPlaylistLink;
         default:
             return nullptr;
     }
@@ -125,6 +129,12 @@ CTextLabel* CPlayerScreenDlg::Link(int command) const {
 
 void CPlayerScreenDlg::SetWelcomeVisible(bool visible) {
     for (QWidget* control : WelcomeControls()) control->setVisible(visible);
+    m_pAddPlaylistLink->setVisible(visible && m_addPlaylist);
+}
+
+void CPlayerScreenDlg::OfferAddPlaylist(bool offered, std::function<void()> addPlaylist) {
+    m_addPlaylist = offered ? std::move(addPlaylist) : std::function<void()>();
+    m_pAddPlaylistLink->setVisible(m_addPlaylist && m_pWelcomeText->isVisibleTo(this));
 }
 
 void CPlayerScreenDlg::OnCommand(int id) {
@@ -137,6 +147,9 @@ void CPlayerScreenDlg::OnCommand(int id) {
             break;
         case kCmdWmpDownloadLink:
             m_settings.OpenWmpDownload();
+            break;
+        case kCmdAddPlaylistLink:
+            if (m_addPlaylist) m_addPlaylist();
             break;
         default:
             break;

@@ -66,8 +66,11 @@ public:
     // The shown player's picture fills the screen, when it plays (F11 in the window).
     void ShowFullScreen();
 
-    // The link commands: the help (FAQ) page and the two download pages.
+    // The link commands: the help (FAQ) page, the two download pages and "Add a playlist...".
     void OnCommand(int id);
+    // Offers the "Add a playlist..." link on the welcome page (an empty catalogue) or not;
+    // `addPlaylist` is what it does.
+    void OfferAddPlaylist(bool offered, std::function<void()> addPlaylist);
 
     int CurrentPage() const { return m_nPage; }
     CWMPViewer* WMPViewer() const { return m_pWMPViewer; }
@@ -100,6 +103,8 @@ private:
     CTextLabel* m_pHelpLink = nullptr;
     CTextLabel* m_pRealLink = nullptr;
     CTextLabel* m_pWmpLink = nullptr;
+    CTextLabel* m_pAddPlaylistLink = nullptr;
+    std::function<void()> m_addPlaylist;
 
     // Set on the GUI thread; the player queries may read them from another thread.
     std::atomic<CWMPViewer*> m_pWMPViewer{nullptr};

@@ -1,12 +1,10 @@
 #pragma once
 
 #include <QByteArray>
-#include <QNetworkAccessManager>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 
-class QNetworkReply;
+#include "platform/download.h"
 
 // Why a read did not give a text: ConnectionLost when the server closed or reset the
 // connection before the answer was complete, BadAnswer when the answer broke HTTP or its
@@ -30,27 +28,20 @@ struct UrlTextResult {
     bool Ok() const { return failure == ReadFailure::None; }
 };
 
-// Reads a small text resource over http or https. The read waits in a local event loop, so the
-// window goes on painting and answering while it runs; it ends at the latest after the
-// time-out, and reads no more than the size limit.
+// Reads a small text resource over http or https through the program's one bounded download.
+// The read waits in a local event loop, so the window goes on painting and answering while it
+// runs; it ends at the latest after the time-out, and reads no more than the size limit
+// (counted on the inflated text).
 class CUrlTextReader {
 public:
     CUrlTextReader(int timeoutMs, qint64 maxBytes);
 
-    void SetTimeoutMs(int timeoutMs) { m_timeoutMs = timeoutMs; }
+    void SetTimeoutMs(int timeoutMs);
     UrlTextResult Read(const QUrl& url);
     // Ends a read under way; it then reports Cancelled.
     void Cancel();
-    bool IsReading() const { return !m_reply.isNull(); }
+    bool IsReading() const { return m_download.IsRunning(); }
 
 private:
-    // Appends what has arrived, up to one byte past the size limit; false past the limit.
-    bool ReadUpToLimit(QNetworkReply& reply, QByteArray& body) const;
-    UrlTextResult Outcome(QNetworkReply& reply, QByteArray body, bool timedOut, bool tooLarge);
-
-    QNetworkAccessManager m_network;
-    QPointer<QNetworkReply> m_reply;
-    int m_timeoutMs;
-    qint64 m_maxBytes;
-    bool m_bCancelled = false;
+    CDownload m_download;
 };

@@ -106,11 +106,12 @@ protected:
 TEST_F(MainMenuTest, WindowMenuLosesOpenAndOptionsWhileThePopupsKeepEveryCommand) {
     MakeWindow();
     EXPECT_EQ(Describe(Menu().WindowMenu()->actions()),
-              "&File[Record, Update Programme Guide, -, Free Software Required[Down free Real Player, Download free "
+              "&File[Record, &Add Playlist..., &Playlists..., Update Programme Guide, -, Free Software Required[Down free Real Player, Download free "
               "Windows Media Player], -, Live Update, Always On Top, -, Exit], "
               "&Help[Zentavo Help, Visit Program Website, -, About]");
     EXPECT_EQ(Describe(Menu().FilePopup()->actions()),
-              "Open..., Open URL..., Record, Update Programme Guide, -, Free Software "
+              "Open..., Open URL..., Record, &Add Playlist..., &Playlists..., Update Programme "
+              "Guide, -, Free Software "
               "Required[Download Real Player, Download Windows Media Player], -, Live Update, "
               "Options, Always on top, -, Exit");
     EXPECT_EQ(Describe(Menu().HelpPopup()->actions()),

@@ -23,6 +23,7 @@
 #include "platform/machine_store.h"
 #include "platform/user_prompt.h"
 #include "playback/playback_texts.h"
+#include "playback/player_screen_constants.h"
 #include "playback/player_screen_dlg.h"
 #include "playback/transport_bar_dlg.h"
 #include "skin/skin_button.h"
@@ -297,3 +298,34 @@ TEST_F(MainWindowTest, PlayOnAnIdleBarPlaysThePanelsSelection) {
 }
 
 }  // namespace
+
+// The welcome page offers "Add a playlist..." only while the catalogue has no station; the link
+// opens the Add Playlist dialog.
+TEST(MainWindowEmptyCatalogue, TheWelcomePageOffersToAddAPlaylist) {
+    CTempCatalogue catalogue;
+    catalogue.FillSample();
+    CPromptRecorder prompt;
+    CLaunchRecorder launcher;
+    {
+        CMainDlg window(prompt, launcher, catalogue.Path());
+        window.show();
+        ASSERT_TRUE(app_test::WaitForStart(window));
+        EXPECT_FALSE(window.PlayerScreen()->Link(kCmdAddPlaylistLink)->isVisible());
+    }
+    catalogue.Execute("UPDATE Station SET IsDeleted=1");
+    CMainDlg window(prompt, launcher, catalogue.Path());
+    window.show();
+    ASSERT_TRUE(app_test::WaitForStart(window));
+    CTextLabel* link = window.PlayerScreen()->Link(kCmdAddPlaylistLink);
+    ASSERT_TRUE(link->isVisible());
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            opened = dialog->windowTitle();
+            dialog->close();
+        }
+    });
+    QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+    EXPECT_EQ(opened, "Add Playlist");
+    app_test::StoreOnTop(0);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+
 #include "catalogue/playlist_reader.h"
 #include "catalogue/playlist_texts.h"
 
@@ -103,4 +105,23 @@ TEST(PlaylistReader, BadInputNamesTheLine) {
         EXPECT_EQ(result.error, QLatin1String(c.problem)) << c.text.toStdString();
         EXPECT_TRUE(result.entries.empty());
     }
+}
+
+// A file is read from its device line by line: a line of exactly 1 MiB is taken, one byte more
+// is refused naming its line.
+TEST(PlaylistReader, ReadsADeviceLineByLineWithTheLineBound) {
+    const auto read = [](const QByteArray& comment) {
+        QBuffer device;
+        device.setData("#EXTM3U\n" + comment + "\r\n#EXTINF:-1,Two\nhttp://b.example/\n");
+        device.open(QIODevice::ReadOnly);
+        return ReadPlaylist(device, PlaylistFormat::M3u);
+    };
+    const PlaylistReadResult fits = read("#" + QByteArray(kMaxPlaylistLineBytes - 1, 'c'));
+    EXPECT_EQ(fits.errorLine, 0) << fits.error.toStdString();
+    ASSERT_EQ(fits.entries.size(), 1u);
+    EXPECT_EQ(fits.entries[0].line, 4);
+
+    const PlaylistReadResult refused = read("#" + QByteArray(kMaxPlaylistLineBytes, 'c'));
+    EXPECT_EQ(refused.errorLine, 2);
+    EXPECT_EQ(refused.error, kPlaylistLongLine);
 }

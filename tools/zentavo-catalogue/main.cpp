@@ -3,10 +3,12 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <utility>
 
 #include "catalogue_commands.h"
 #include "guide_import_command.h"
 #include "playlist_import_command.h"
+#include "source_commands.h"
 
 namespace {
 
@@ -15,9 +17,13 @@ int Usage(QTextStream& err) {
            "       zentavo-catalogue import-csv DB TABLE FILE.csv\n"
            "       zentavo-catalogue export-csv DB TABLE\n"
            "       zentavo-catalogue query DB \"SQL\"\n"
-           "       zentavo-catalogue import-m3u [--dry-run] DB FILE...\n"
-           "       zentavo-catalogue import-pls [--dry-run] DB FILE...\n"
+           "       zentavo-catalogue import-m3u [--dry-run] DB FILE-OR-URL...\n"
+           "       zentavo-catalogue import-pls [--dry-run] DB FILE-OR-URL...\n"
            "       zentavo-catalogue import-xmltv [--timeout=SECONDS] DB FILE-OR-URL...\n"
+           "       zentavo-catalogue add-source DB NAME FILE-OR-URL [--guide URL]...\n"
+           "       zentavo-catalogue refresh DB [NAME]\n"
+           "       zentavo-catalogue sources DB\n"
+           "       zentavo-catalogue remove-source DB NAME\n"
            "The password is ZENTAVO_CATALOGUE_PASSWORD, else the one the build was made with.\n";
     err.flush();
     return 2;
@@ -63,6 +69,18 @@ int main(int argc, char** argv) {
         }
         if (operands.size() >= 2)
             return ImportGuides(operands[0], operands.mid(1), timeoutSeconds, out, err);
+    }
+    using SourceCommand = int (*)(const QStringList&, QTextStream&, QTextStream&);
+    const std::pair<const char*, SourceCommand> sourceCommands[] = {
+        {"add-source", AddSource},
+        {"refresh", RefreshSources},
+        {"sources", ListSources},
+        {"remove-source", RemoveSource},
+    };
+    for (const auto& [name, run] : sourceCommands) {
+        if (command != QLatin1String(name)) continue;
+        const int status = run(args.mid(1), out, err);
+        return status == 2 ? Usage(err) : status;
     }
     return Usage(err);
 }

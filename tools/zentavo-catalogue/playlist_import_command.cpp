@@ -1,28 +1,24 @@
 #include "playlist_import_command.h"
 
-#include <QFile>
-
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/dao_database.h"
 #include "catalogue/dao_exception.h"
 #include "catalogue/playlist_importer.h"
 #include "guide/guide_keys.h"
+#include "sources/playlist_fetch.h"
 
 namespace {
 
-// The entries of one file, or false with the problem written to `err`.
+// The entries of one file or address, or false with the problem written to `err`.
 bool ReadFile(const QString& file, PlaylistFormat format, PlaylistReadResult* result,
               QTextStream& err) {
-    QFile input(file);
-    if (!input.open(QIODevice::ReadOnly)) {
-        err << file << QLatin1String(": ") << input.errorString() << Qt::endl;
+    PlaylistFetchResult fetched = CPlaylistFetch().Read(file, format);
+    if (!fetched.Ok()) {
+        err << file << QLatin1String(": ") << fetched.error << Qt::endl;
         return false;
     }
-    *result = ReadPlaylist(input.readAll(), format);
-    if (result->errorLine == 0) return true;
-    err << QStringLiteral("%1: line %2: %3").arg(file).arg(result->errorLine).arg(result->error)
-        << Qt::endl;
-    return false;
+    *result = std::move(fetched.playlist);
+    return true;
 }
 
 void PrintPlan(const CPlaylistImporter& importer, QTextStream& out) {
