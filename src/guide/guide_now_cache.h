@@ -13,7 +13,7 @@ public:
     explicit CGuideNowCache(CDaoDatabase& database) : m_lookup(database) {}
 
     // The title of the programme on at `now`; empty when the guide knows none. An engine
-    // error (a guide being committed at that moment) reads as nothing, to be asked again.
+    // error (a guide file that cannot be read) reads as nothing, to be asked again.
     QString TitleAt(const QString& stationSN, const QDateTime& now);
     // A new guide was loaded: the next question looks it up.
     void Forget() { m_known = false; }

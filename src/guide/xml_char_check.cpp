@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 bool IsAllowedControl(unsigned char c) {
@@ -24,11 +27,25 @@ QString NotAllowed(const unsigned char* bytes, int count) {
     return QStringLiteral("a character that XML does not allow (%1)").arg(Hex(bytes, count));
 }
 
+// True when all eight bytes are printable ASCII (0x20 to 0x7F), most of a guide's text:
+// those need no closer look.
+bool AllPrintableAscii(const unsigned char* bytes) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    constexpr std::uint64_t kBlank = 0x2020202020202020ULL;
+    return ((word | ((word - kBlank) & ~word)) & kHigh) == 0;
+}
+
 }  // namespace
 
 std::optional<CXmlCharCheck::Fault> CXmlCharCheck::Check(const char* data, size_t size) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
     for (size_t i = 0; i < size; ++i) {
+        if (m_missing == 0) {
+            while (i + 8 <= size && AllPrintableAscii(bytes + i)) i += 8;
+            if (i == size) break;
+        }
         const unsigned char c = bytes[i];
         if (m_missing > 0) {
             m_bytes[m_length] = c;

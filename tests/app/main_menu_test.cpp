@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include "app/about_dlg.h"
@@ -152,6 +154,45 @@ TEST_F(MainMenuTest, UpdateProgrammeGuideLoadsTheGuideThePlaylistNamedAndKeepsIt
         << prompt.Texts().first().toStdString();
     EXPECT_TRUE(prompt.Texts().first().endsWith("The guide is as it was."));
     EXPECT_EQ(GuideProgrammeCount(catalogue), 1);
+}
+
+// Cancel is final: the progress dialog stays up, saying so, until the load has stopped, and
+// Update starts no second load meanwhile. The guide's server never answers, so the load is
+// still under way whenever the steps come.
+TEST_F(MainMenuTest, CancelledGuideUpdateStaysUpUntilItHasStoppedAndNoSecondOneStarts) {
+    CUpdateServer server;
+    ASSERT_TRUE(server.Start());
+    server.StaySilent();
+    AddGuide(catalogue, "S1", {});
+    catalogue.Insert("GuideSource", {{{"Address", server.Url() + "/guide.xml"}}});
+    MakeWindow();
+    QString labelAfterCancel;
+    bool shownAfterCancel = false;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, window.get(), [&] {
+        auto* progress = window->findChild<QProgressDialog*>();
+        if (progress == nullptr || !progress->isVisible()) return;
+        poll.stop();
+        Choose(kCmdUpdateGuide);  // while the first runs
+        QPushButton* cancel = progress->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        cancel->click();
+        QTimer::singleShot(0, progress, [&, progress] {
+            shownAfterCancel = progress->isVisible();
+            labelAfterCancel = progress->labelText();
+        });
+    });
+    EXPECT_TRUE(RunWindow([&] {
+        poll.start();
+        Choose(kCmdUpdateGuide);
+    }));
+    EXPECT_TRUE(shownAfterCancel);
+    EXPECT_EQ(labelAfterCancel, "Cancelling...");
+    EXPECT_EQ(prompt.Texts(), QStringList({"A programme guide is being loaded already.",
+                                           server.Url() + "/guide.xml: cancelled. The guide is "
+                                                          "as it was."}));
+    EXPECT_EQ(GuideProgrammeCount(catalogue), 0);
 }
 
 TEST_F(MainMenuTest, PagesOpenInTheBrowserAndOptionsSetsTheQuestionBeforeReplacing) {

@@ -8,7 +8,7 @@ namespace {
 
 const QString kNowLabel = QStringLiteral("Now");
 const QString kNextLabel = QStringLiteral("Next");
-constexpr qint64 kRetryMs = 60 * 1000;     // after an engine error (a guide being committed)
+constexpr qint64 kRetryMs = 60 * 1000;     // after an engine error (an unreadable guide file)
 constexpr qint64 kLongestWaitMs = 3600 * 1000;
 
 }  // namespace
