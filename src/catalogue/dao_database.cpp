@@ -68,6 +68,9 @@ sqlite3* OpenKeyed(const QString& path, int flags, const QString& connect) {
         throw CDaoException(
             QStringLiteral("Could not open the catalogue file '%1': %2.").arg(path, message), rc);
     }
+    // Set before the key is checked: that check reads the file, which another connection may be
+    // writing at that moment (a refresh on a worker thread); it then waits instead of failing.
+    sqlite3_busy_timeout(db, 2000);
     const QByteArray password = PasswordOf(connect);
     if (!password.isEmpty()) {
         rc = sqlite3_key(db, password.constData(), int(password.size()));
@@ -84,7 +87,6 @@ sqlite3* OpenKeyed(const QString& path, int flags, const QString& connect) {
                 .arg(path, message),
             rc);
     }
-    sqlite3_busy_timeout(db, 2000);
     SizePageCacheForFile(db, path);
     RegisterJetFunctions(db);
     return db;
