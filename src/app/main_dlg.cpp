@@ -268,6 +268,7 @@ void CMainDlg::OfferAddPlaylist() {
 }
 
 void CMainDlg::ReloadStations() {
+    m_pTransport->ForgetGuide();  // the sources' guides were loaded with them
     if (!m_pCatalogue->LoadLookupTables()) return;
     m_pChannels->ResetToAllChannels();
     m_pQuickBrowse->FillBrowseTree();

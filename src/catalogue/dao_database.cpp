@@ -68,8 +68,8 @@ sqlite3* OpenKeyed(const QString& path, int flags, const QString& connect) {
         throw CDaoException(
             QStringLiteral("Could not open the catalogue file '%1': %2.").arg(path, message), rc);
     }
-    // A file another program is writing is waited for before the key is checked: reading it
-    // is the check.
+    // Set before the key is checked: that check reads the file, which another connection may be
+    // writing at that moment (a refresh on a worker thread); it then waits instead of failing.
     sqlite3_busy_timeout(db, 2000);
     const QByteArray password = PasswordOf(connect);
     if (!password.isEmpty()) {
