@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include "support/catalogue_fixture.h"
@@ -32,13 +33,20 @@ protected:
     using WindowManager = CDesktopSession::WindowManager;
 
     void SetUp() override { Launch({}); }
+    // A program given something to play on its command line gets the registration helper
+    // beside it, which makes its players ready.
     void Launch(const QList<QPair<QString, QString>>& environment,
-                WindowManager manager = WindowManager::Openbox) {
+                WindowManager manager = WindowManager::Openbox,
+                const QStringList& arguments = {}) {
         catalogue.FillSample();
         PrepareCatalogue();
         ASSERT_TRUE(session.Start(manager)) << session.Error().toStdString();
         ASSERT_TRUE(session.InstallProgram(ZENTAVO_PROGRAM, catalogue.Path()));
-        ASSERT_TRUE(session.StartProgram(environment)) << session.Error().toStdString();
+        if (!arguments.isEmpty()) {
+            ASSERT_TRUE(LinkOrCopy(ZENTAVO_REGSVR,
+                                   QDir(session.ProgramFolder()).filePath("zentavo-regsvr")));
+        }
+        ASSERT_TRUE(session.StartProgram(environment, arguments)) << session.Error().toStdString();
         main = session.MainWindow();
         if (manager != WindowManager::None) {
             ASSERT_TRUE(session.Activate(main));
@@ -431,6 +439,44 @@ TEST_F(AnnouncingDesktopTest, TheStatusLineIsAStatusBarWhoseChangesAreAnnounced)
             .match(heard)
             .hasMatch())
         << heard.toStdString() << session.ProgramOutput().toStdString();
+}
+
+// A clip plays from the command line.
+class PlayingDesktopTest : public DesktopTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_media.isValid());
+        const QString clip = m_media.filePath("blue.wmv");
+        ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
+                                               "color=c=blue:size=320x240:rate=25:duration=120",
+                                               "-c:v", "wmv2", clip}),
+                  0);
+        Launch({}, WindowManager::Openbox, {clip});
+    }
+
+    // The window that covers the whole screen, or 0.
+    qulonglong FullScreenWindow() {
+        for (qulonglong window : session.Stacking())
+            if (session.Geometry(window).size() == QSize(1280, 1024)) return window;
+        return 0;
+    }
+    bool WaitForFullScreen(bool on) {
+        for (int i = 0; i < 100 && (FullScreenWindow() != 0) != on; ++i) QThread::msleep(100);
+        return (FullScreenWindow() != 0) == on;
+    }
+
+    QTemporaryDir m_media;
+};
+
+// F11 shows the picture full screen; Escape leaves full screen without ending the program.
+// (F11 and F to return, and F from the picture, are tried in the window's own test.)
+TEST_F(PlayingDesktopTest, F11ShowsThePictureFullScreenAndEscapeLeavesIt) {
+    QThread::msleep(3000);  // the clip has begun to play
+    ASSERT_TRUE(session.Keys({"F11"}));
+    ASSERT_TRUE(WaitForFullScreen(true)) << session.ProgramOutput().toStdString();
+    ASSERT_TRUE(session.Keys({"Escape"}));
+    ASSERT_TRUE(WaitForFullScreen(false));
+    EXPECT_FALSE(session.WaitForExit(500)) << "Escape in full screen only leaves it";
 }
 
 // The desktop's media keys say Quit while a message box is up: the box goes and the program
