@@ -140,7 +140,7 @@ protected:
         QStringList names;
         for (const QString& line : QString::fromUtf8(reader.readAllStandardOutput()).split('\n')) {
             const QStringList fields = line.split('\t');
-            if (fields.size() == 4 && fields[0].contains("cell")) names << fields[1];
+            if (fields.size() >= 4 && fields[0].contains("cell")) names << fields[1];
         }
         Close(panel, "^Channels List$");
         return names;
