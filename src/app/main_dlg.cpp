@@ -195,7 +195,8 @@ void CMainDlg::SetUpTitleLabel() {
         .UseFace(QStringLiteral("Verdana"))
         .UsePointSize(10)
         .UseBorder(true)
-        .UseTextColour(QColor(0xEF, 0xEF, 0xEF));
+        .UseTextColour(QColor(0xEF, 0xEF, 0xEF))
+        .UseScrolling(true);  // a song or programme after a long state reads to its end
     m_pTitle->setGeometry(179, 20, 240, 19);
     m_pTitle->UseText(kTitleText);
 }

@@ -23,6 +23,8 @@ public:
         int errors = -1;
         QString onNow{};  // the stream's title, else the guide's programme; may be empty
         QString recording{};    // "Recording 0:42" while recording; empty otherwise
+        // The failure is a station that played, stopped sending and did not come back.
+        bool stoppedSending = false;
     };
 
     virtual ~CStatusWorkerHost() = default;
@@ -73,7 +75,7 @@ private:
 
     void Run();
     void PollOnce(PollMemory& memory);
-    void ReportFailure(int playerType, const QString& name, int errors, int& lastError);
+    void ReportFailure(int playerType, const QString& message, int errors, int& lastError);
     void ApplyWMPState(int state, int& lastState);
     void ApplyRealState(int state, int& lastState);
     void SetIdle();

@@ -37,6 +37,8 @@ void CAppSettings::Load() {
     LoadValue(kValuePlayP, kDefaultPlayP, &m_nPlayP);
     LoadValue(kValueRecordP, kDefaultRecordP, &m_nRecordP);
     LoadValue(kValueBufferTime, kDefaultBufferTime, &m_nBufferTime);
+    std::uint32_t songNotices = 1;
+    m_bSongNotices = !ReadDword(kValueSongNotices, &songNotices) || songNotices != 0;
 }
 
 void CAppSettings::LoadValue(const char* name, std::uint32_t defaultValue, std::uint32_t* member) {

@@ -12,6 +12,8 @@ inline constexpr char kValueOnTop[] = "ontop";
 inline constexpr char kValuePlayP[] = "playp";
 inline constexpr char kValueRecordP[] = "recordp";
 inline constexpr char kValueBufferTime[] = "buffertime";
+// 0 turns the desktop notices of a new song off; read only, never written with its default.
+inline constexpr char kValueSongNotices[] = "songnotices";
 
 inline constexpr std::uint32_t kDefaultOnTop = 0;
 inline constexpr std::uint32_t kDefaultPlayP = 1;
