@@ -73,6 +73,7 @@ void CStatusWorker::PollOnce(PollMemory& memory) {
         // A new play: its first failure is reported even with the same error value.
         memory.lastPlay = play;
         memory.lastError = 0;
+        memory.toldOnLine = false;
     }
 
     if (reading.errors >= 1) {
@@ -81,10 +82,12 @@ void CStatusWorker::PollOnce(PollMemory& memory) {
                 reading.stoppedSending ? kMsgChannelStoppedSuffix : kMsgChannelFailedSuffix;
             ReportFailure(type, kMsgChannelFailedPrefix + name + suffix, reading.errors,
                           memory.lastError);
+            memory.toldOnLine = m_state.m_bQuietFailure;
         }
         return;
     }
     memory.lastError = 0;
+    if (memory.toldOnLine) return;
     if (type == kPlayerWMP)
         ApplyWMPState(reading.state, memory.lastState);
     else if (type == kPlayerReal)

@@ -71,6 +71,7 @@ private:
         int lastState = -1;
         int lastError = -2;
         int lastPlay = 0;  // the play count the last error belongs to
+        bool toldOnLine = false;  // its failure stands on the status line until the next play
     };
 
     void Run();

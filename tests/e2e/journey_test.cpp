@@ -336,9 +336,17 @@ TEST_F(JourneyTest, TheSessionsEndLeavesARecordingWhole) {
     while (PlaybackStatus() != "Playing" && !playing.hasExpired()) QThread::msleep(250);
     ASSERT_EQ(PlaybackStatus(), "Playing");
 
-    // File > Record (the menu's first item), from the keyboard.
+    // The panel closed (the window waits for it), then File > Record (the menu's first item),
+    // from the keyboard.
+    if (desktop.WaitForWindow("^Channels List$", 0) != 0) {
+        ASSERT_TRUE(desktop.Activate(panel));
+        ASSERT_TRUE(desktop.Keys({"alt+F4"}));
+        const QDeadlineTimer closed(5000);
+        while (desktop.WaitForWindow("^Channels List$", 0) != 0 && !closed.hasExpired())
+            QThread::msleep(100);
+    }
     ASSERT_TRUE(desktop.Activate(mainWindow));
-    ASSERT_TRUE(desktop.Keys({"F10", "Return"}));
+    ASSERT_TRUE(desktop.Keys({"F10", "Down", "Return"}));
     QString file;
     const QDeadlineTimer started(10000);
     while (file.isEmpty() && !started.hasExpired()) {
@@ -346,7 +354,7 @@ TEST_F(JourneyTest, TheSessionsEndLeavesARecordingWhole) {
         if (!made.isEmpty()) file = music + "/Zentavo/" + made.first();
         QThread::msleep(50);
     }
-    ASSERT_FALSE(file.isEmpty()) << "no recording started";
+    ASSERT_FALSE(file.isEmpty()) << "no recording started: " << desktop.ProgramOutput().toStdString();
     QElapsedTimer recorded;
     recorded.start();
     QThread::msleep(8000);

@@ -145,6 +145,11 @@ TEST_F(StatusWorkerTest, AFailedPlayTheDesktopAskedForIsToldOnTheStatusLineWitho
     EXPECT_EQ(host.statusTexts.last(),
               " Channel Dead FM is not available now! Please try again later!");
     EXPECT_EQ(state.m_bIdle, 1);
+    // The stopped player's error is cleared: the message stands until the next play.
+    host.reading = {"", 0, 0};
+    Polls();
+    EXPECT_EQ(host.statusTexts.last(),
+              " Channel Dead FM is not available now! Please try again later!");
 }
 
 TEST_F(StatusWorkerTest, AStationThatStopsSendingSaysSoWhileTriedAgainThenOnce) {
