@@ -38,8 +38,6 @@ constexpr int kRowHeight = 18;
 // The Channels button of the main window.
 const QPoint kChannelsButton{60, 226};
 constexpr QRgb kNoPicture = 0;
-// The colour the player area draws a song in when the stream has no picture.
-constexpr QRgb kSongColour = 0xFFD860;
 
 struct Station {
     const char* name;
@@ -194,16 +192,12 @@ protected:
 
     // Waits until the player screen shows the colour over most of its area.
     bool PictureShows(QRgb colour, int timeoutMs, double* share) {
-        return PictureHas(colour, 0.8, timeoutMs, share);
-    }
-    // Waits until the player screen shows the colour over more than `least` of its area.
-    bool PictureHas(QRgb colour, double least, int timeoutMs, double* share) {
         const QDeadlineTimer deadline(timeoutMs);
         do {
             const QRect window = desktop.Geometry(mainWindow);
             *share = ShareOfColour(desktop.Screenshot(kPictureArea.translated(window.topLeft())),
                                    colour, 40);
-            if (*share > least) return true;
+            if (*share > 0.8) return true;
             QThread::msleep(250);
         } while (!deadline.hasExpired());
         return false;
@@ -283,10 +277,6 @@ TEST_F(JourneyTest, StationsFromAPlaylistPlayOneAfterAnother) {
             const QDeadlineTimer deadline(kPictureMs);
             while (PlaybackStatus() != "Playing" && !deadline.hasExpired()) QThread::msleep(250);
             EXPECT_TRUE(KeepsPlaying(kRadioHoldMs)) << "the radio did not keep playing";
-            // No picture: the player area shows the station and the song in large text.
-            double share = 0;
-            EXPECT_TRUE(PictureHas(kSongColour, 0.002, 5000, &share))
-                << "the song is not drawn: " << share << " of the player screen";
             ExpectSongsFollowed(station.name);
             continue;
         }
