@@ -54,7 +54,6 @@ inline constexpr char kMediaFileFilter[] =
     "*.mp3; *.wav; *.mp2; *.mpa; *.wav; *.mkv; *.mka | Windows Media file(*.asf;*.wmv;*.wma) | *.asf; *.wmv; "
     "*.wma | Real Media files(*.rm;*.ram;*.ra;*.avi;*.smi;*.smil) | *.rm; *.ram; *.ra; *.avi; "
     "*.smi; *.smil | All Files (*.*) | *.* ||";
-inline constexpr char kTypedAddressName[] = "Media";
 
 // The Open URL dialog.
 inline constexpr char kOpenUrlTitle[] = "Open URL";

@@ -207,7 +207,8 @@ void CMainDlg::SetUpTitleLabel() {
         .UseFace(QStringLiteral("Verdana"))
         .UsePointSize(10)
         .UseBorder(true)
-        .UseTextColour(QColor(0xEF, 0xEF, 0xEF));
+        .UseTextColour(QColor(0xEF, 0xEF, 0xEF))
+        .UseScrolling(true);  // a song or programme after a long state reads to its end
     m_pTitle->setGeometry(kTitlePlace);
     m_pTitle->UseText(kTitleText);
     // The playback status: screen readers read out each change of it.

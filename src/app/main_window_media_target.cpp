@@ -9,7 +9,6 @@
 #include "app/media_opener.h"
 #include "desktop/desktop_texts.h"
 #include "platform/user_prompt.h"
-#include "playback/now_playing.h"
 #include "playback/player_screen_dlg.h"
 #include "playback/stream_address.h"
 #include "playback/transport_bar_dlg.h"
@@ -21,6 +20,7 @@ MediaStatus CMainWindowMediaTarget::Status() const {
     const CPlaybackState& state = bar.State();
     MediaStatus status;
     status.volume = bar.Volume();
+    status.windowActive = m_window.isActiveWindow();
     if (state.m_bIdle) return status;
     // A Windows Media stream cannot be paused: the "paused" states its player passes through
     // while it buffers are part of playing.
@@ -29,10 +29,11 @@ MediaStatus CMainWindowMediaTarget::Status() const {
         pausable && m_window.PlayerScreen()->GetPlayState(kPlayerReal) == rm_state::kPaused;
     status.state = paused ? MediaStatus::State::Paused : MediaStatus::State::Playing;
     status.stationSN = state.StationSN();
-    status.title = state.StationName();
-    status.onNow = bar.OnNow();
-    // Only a stream's "Artist - Title" names an artist; a programme's title does not.
-    status.artist = now_playing::ArtistOf(m_window.PlayerScreen()->GetStreamTitle(state.m_nPlayerType));
+    const OnNow onNow = bar.WhatIsOn();
+    status.title = onNow.station;
+    status.onNow = onNow.Title();
+    status.artist = onNow.Artist();
+    status.onNowFromStream = !onNow.streamTitle.isEmpty();
     status.url = state.URL();
     status.canPause = pausable;
     return status;
@@ -51,7 +52,7 @@ MediaOutcome CMainWindowMediaTarget::Stop() {
 }
 
 MediaOutcome CMainWindowMediaTarget::OpenUri(const QString& uri) {
-    return Carry([this, uri] {
+    MediaOutcome outcome = Carry([this, uri] {
         const QUrl url(uri);
         if (url.isLocalFile())
             m_window.Opener().PlayFile(url.toLocalFile());
@@ -60,6 +61,9 @@ MediaOutcome CMainWindowMediaTarget::OpenUri(const QString& uri) {
         else
             m_window.Opener().PlayAddress(uri);
     });
+    // The caller has its answer: a failure found later goes to the status line, not a box.
+    if (!outcome) m_window.TransportBar()->State().m_bQuietFailure = 1;
+    return outcome;
 }
 
 MediaOutcome CMainWindowMediaTarget::Carry(const std::function<void()>& command) {

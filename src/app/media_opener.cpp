@@ -50,7 +50,6 @@ bool CMediaOpener::PlayAddress(const QString& address) {
         return false;
     }
     if (!m_transport.EnsurePlayer(kPlayerWMP)) return false;
-    m_transport.StartPlayback(address, QString::fromLatin1(kTypedAddressName), address, kPlayerWMP,
-                              false);
+    m_transport.PlayAddress(address);
     return true;
 }

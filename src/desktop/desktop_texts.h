@@ -41,6 +41,13 @@ inline constexpr char kErrorUnsupportedUri[] =
 // How often the player's state is compared with what the bus was last told.
 inline constexpr int kMprisPollMs = 200;
 
+// Desktop notifications of a new song.
+inline constexpr char kNotificationsService[] = "org.freedesktop.Notifications";
+inline constexpr char kNotificationsPath[] = "/org/freedesktop/Notifications";
+inline constexpr char kNotificationsInterface[] = "org.freedesktop.Notifications";
+inline constexpr int kSongNotifierPollMs = 1000;
+inline constexpr int kNotificationTimeoutMs = 5000;
+
 // What OpenUri and the desktop entry accept.
 inline constexpr const char* kSupportedUriSchemes[] = {"http", "https", "mms", "rtsp", "file"};
 inline constexpr const char* kSupportedMimeTypes[] = {"video/x-ms-asf",

@@ -10,9 +10,11 @@ struct MediaStatus {
     State state = State::Stopped;
     QString stationSN;  // empty for an address or file played outside the catalogue
     QString title;      // the station's name
-    QString onNow;      // what the stream says is on (a radio's song); may be empty
-    QString artist;     // the artist of onNow when it reads "Artist - Title"
+    QString onNow;      // what is on (a radio's song, else the programme); may be empty
+    QString artist;     // the song's artist, when the stream's title named one (not in onNow)
     QString url;        // the address or file playing
+    bool onNowFromStream = false;  // onNow is the stream's own title (a song), not a programme
+    bool windowActive = false;     // the player's window is the one the user works in
     bool canPause = false;
     int volume = 0;  // 0 to 100
 };

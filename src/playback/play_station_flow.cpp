@@ -101,6 +101,28 @@ bool CPlayStationFlow::EnsurePlayer(int playerType) {
     return true;
 }
 
+int CPlayStationFlow::PlayAddress(const QString& address) {
+    const QString known = StationNameOf(address);
+    StartPlayback(address, known.isEmpty() ? NameFromAddress(address) : known, address, kPlayerWMP,
+                  false);
+    // Still this play (not refused): the server's own name may replace the made-up one.
+    if (known.isEmpty() && m_state.URL() == WithoutBlanks(address)) m_state.m_bNameFromAddress = 1;
+    return 0;
+}
+
+QString CPlayStationFlow::StationNameOf(const QString& address) {
+    if (m_catalogue.OpenFailed()) return {};
+    auto recordset = m_catalogue.OpenRecordset(
+        TableCode::Station, kSqlStationByAddress + SqlText(address) + QLatin1String("'"));
+    if (!recordset) return {};
+    try {
+        if (recordset->IsEOF()) return {};
+        return recordset->GetFieldValue(QStringLiteral("StationName")).toString();
+    } catch (const CDaoException&) {
+        return {};  // the address names the play then
+    }
+}
+
 int CPlayStationFlow::StartPlayback(const QString& stationSN, const QString& name,
                                     const QString& url, int playerType, bool isLocal) {
     m_state.m_nUiState = 0;

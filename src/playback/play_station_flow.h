@@ -40,6 +40,10 @@ public:
     // Replaces the current stream (after asking when one is active); always 0.
     int StartPlayback(const QString& stationSN, const QString& name, const QString& url,
                       int playerType, bool isLocal);
+    // Plays an address outside the catalogue's codes (typed, from the command line or the
+    // desktop) in the Windows Media Player control, named after the catalogue's station with
+    // that address, else after the name its server sends, else after its host and file.
+    int PlayAddress(const QString& address);
     // False when the player could not be made ready; the user has been told why.
     bool EnsurePlayer(int playerType);
     // Who decides whether what plays may be stopped for something new (true: stop it); by
@@ -56,6 +60,8 @@ private:
     };
 
     bool LookUpStation(const QString& stationSN, StationRow* row);
+    // The name of the catalogue's station with this address; empty when there is none.
+    QString StationNameOf(const QString& address);
     void RecordHistory(const QString& stationSN);
     void ApplySound(int playerType);
     void Tell(const QString& text);

@@ -16,6 +16,12 @@ public:
     // Plays handed to a player so far: a failure of a new play is news even when the player
     // reports the same error value as for the play before.
     std::atomic<int> m_nPlayCount{0};
+    // The current play was asked for by the desktop's media controls, which were already
+    // answered: its failure is told on the status line, never in a message box.
+    std::atomic<int> m_bQuietFailure{0};
+    // The current stream's name was made from its address: the name its server sends may
+    // replace it (Rename).
+    std::atomic<int> m_bNameFromAddress{0};
     int m_nUiState = 0;  // look of the transport buttons last applied; GUI thread only
 
     QString StationName() const { return Read(m_strStationName); }
@@ -26,11 +32,14 @@ public:
     void SetCurrent(int playerType, const QString& stationSN, const QString& url,
                     const QString& name) {
         std::lock_guard lock(m_mutex);
+        m_bQuietFailure = 0;
+        m_bNameFromAddress = 0;
         m_nPlayerType = playerType;
         m_strStationSN = stationSN;
         m_strURL = url;
         m_strStationName = name;
     }
+    void Rename(const QString& name) { Write(m_strStationName, name); }
     QString StationSN() const { return Read(m_strStationSN); }
     QString URL() const { return Read(m_strURL); }
 

@@ -17,16 +17,20 @@ inline constexpr char kMsgNotConnected[] =
 inline constexpr char kMsgSelectChannel[] = "Please select a channel to play!";
 inline constexpr char kMsgChannelFailedPrefix[] = "Channel ";
 inline constexpr char kMsgChannelFailedSuffix[] = " is not available now! Please try again later!";
+inline constexpr char kMsgChannelStoppedSuffix[] = " stopped sending. Please try again later!";
 inline constexpr char kIdleStatusText[] = "Please select one station!";
 
 // SQL texts of the play flow.
 inline constexpr char kSqlStationBySN[] = "select * from station where stationsn='";
+inline constexpr char kSqlStationByAddress[] =
+    "select * from station where isdeleted=FALSE and streamurl='";
 inline constexpr char kSqlAllHistory[] = "select  *  from history";
 
 // Texts of recording.
 inline constexpr char kRecordingStatus[] = "Recording %1";
 inline constexpr char kMsgRecordCannotStart[] = "Cannot record: %1.";
-inline constexpr char kMsgRecordStopped[] = "Recording stopped: %1\n%2";
+inline constexpr char kMsgRecordStopped[] = "Recording stopped: %1.\n%2";
 inline constexpr char kMsgRecordKept[] = "What was recorded until then is in %1.";
 inline constexpr char kMsgRecordNothing[] = "Nothing was recorded.";
+inline constexpr char kMsgRecordLost[] = "What was recorded went with it.";
 inline constexpr char kRecordNotOpen[] = "nothing is playing that can be recorded";

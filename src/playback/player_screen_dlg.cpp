@@ -10,6 +10,7 @@
 #include "platform/user_prompt.h"
 #include "platform/window_on_top.h"
 #include "playback/player_screen_constants.h"
+#include "playback/sound_only_card.h"
 #include "player/player_constants.h"
 #include "player/rm_viewer.h"
 #include "player/wmp_viewer.h"
@@ -275,6 +276,7 @@ void CPlayerScreenDlg::ShowPage(int page) {
         case kPageBlank:
         case kPageConnecting:
             m_nPage = page;
+            setVisible(m_pCard, false);
             setVisible(m_pWMPViewer, false);
             setVisible(m_pRealViewer, false);
             setVisible(m_pPageWindow, true);
@@ -284,8 +286,26 @@ void CPlayerScreenDlg::ShowPage(int page) {
     }
 }
 
+void CPlayerScreenDlg::ShowSoundOnlyCard(const std::optional<OnNow>& now) {
+    const bool playerShown = m_nPage == kPageWmp || m_nPage == kPageReal;
+    if (!now || !playerShown) {
+        if (m_pCard != nullptr) m_pCard->hide();
+        return;
+    }
+    if (m_pCard == nullptr) {
+        m_pCard = new CSoundOnlyCard(this);
+        PlaceChild(m_pCard);
+    }
+    m_pCard->SetContent(*now);
+    if (m_pCard->isHidden()) {
+        m_pCard->show();
+        m_pCard->raise();  // over the player's (black) picture
+    }
+}
+
 void CPlayerScreenDlg::ShowWelcome() {
-    const QList<QWidget*> windows{m_pPageWindow.load(), m_pWMPViewer.load(), m_pRealViewer.load()};
+    const QList<QWidget*> windows{m_pPageWindow.load(), m_pWMPViewer.load(), m_pRealViewer.load(),
+                                  m_pCard};
     for (QWidget* window : windows)
         if (window != nullptr) window->hide();
     SetWelcomeVisible(true);
@@ -396,6 +416,7 @@ void CPlayerScreenDlg::resizeEvent(QResizeEvent* event) {
     PlaceChild(m_pWMPViewer.load());
     PlaceChild(m_pRealViewer.load());
     PlaceChild(m_pPageWindow.load());
+    PlaceChild(m_pCard);
 }
 
 void CPlayerScreenDlg::ShowFullScreen() {

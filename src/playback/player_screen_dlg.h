@@ -13,6 +13,7 @@
 
 class CAppSettings;
 class CRMViewer;
+class CSoundOnlyCard;
 class CTextLabel;
 class CUserPrompt;
 class CWMPViewer;
@@ -49,6 +50,7 @@ public:
     CMediaEngine* EngineOf(int playerType) override;
 
     void ShowPage(int page) override;
+    void ShowSoundOnlyCard(const std::optional<OnNow>& now) override;
     void ShowWelcome() override;
     // 1 the Windows Media Player host, 2 the RealPlayer host, 3 the blank page.
     bool IsPlayerCreated(int playerType) const override;
@@ -76,6 +78,8 @@ public:
     CWMPViewer* WMPViewer() const { return m_pWMPViewer; }
     CRMViewer* RealViewer() const { return m_pRealViewer; }
     QWidget* PageWindow() const { return m_pPageWindow; }
+    // The sound-only card; null until first shown.
+    CSoundOnlyCard* SoundOnlyCard() const { return m_pCard; }
     QList<QWidget*> WelcomeControls() const;
     CTextLabel* Link(int command) const;
 
@@ -105,6 +109,7 @@ private:
     CTextLabel* m_pWmpLink = nullptr;
     CTextLabel* m_pAddPlaylistLink = nullptr;
     std::function<void()> m_addPlaylist;
+    CSoundOnlyCard* m_pCard = nullptr;
 
     // Set on the GUI thread; the player queries may read them from another thread.
     std::atomic<CWMPViewer*> m_pWMPViewer{nullptr};

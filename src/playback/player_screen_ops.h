@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <optional>
+
+#include "playback/now_playing.h"
+
 class CMediaEngine;
 
 // The player operations that the play flow, the status worker and the transport bar ask of
@@ -28,6 +32,9 @@ public:
     virtual CMediaEngine* EngineOf(int playerType) = 0;
 
     virtual void ShowPage(int page) = 0;
+    // Over the player's page, for a stream without a picture: what is on, in large text;
+    // nullopt takes it away.
+    virtual void ShowSoundOnlyCard(const std::optional<OnNow>& now) = 0;
     virtual void ShowWelcome() = 0;
     virtual bool IsPlayerCreated(int playerType) const = 0;
     virtual bool CreateWMPViewer() = 0;

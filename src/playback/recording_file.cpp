@@ -39,9 +39,16 @@ QString Candidate(const QString& folder, const QString& base, const QString& ext
 }  // namespace
 
 QString Folder(const MediaContent& content) {
-    const auto location = content.hasVideo ? QStandardPaths::MoviesLocation
-                                           : QStandardPaths::MusicLocation;
-    return QStandardPaths::writableLocation(location) + QLatin1Char('/') + kAppFolder;
+    // The variable set in the environment comes first, as it does for the desktop's own
+    // programs; Qt reads only the user-dirs.dirs file.
+    const char* variable = content.hasVideo ? "XDG_VIDEOS_DIR" : "XDG_MUSIC_DIR";
+    QString base = qEnvironmentVariable(variable);
+    if (!QDir::isAbsolutePath(base)) {
+        const auto location = content.hasVideo ? QStandardPaths::MoviesLocation
+                                               : QStandardPaths::MusicLocation;
+        base = QStandardPaths::writableLocation(location);
+    }
+    return base + QLatin1Char('/') + kAppFolder;
 }
 
 QString Extension(const MediaContent& content) {

@@ -8,7 +8,8 @@
 // Where a recording of a station goes and under which name.
 namespace recording_file {
 
-// "$XDG_MUSIC_DIR/Zentavo" for sound alone, "$XDG_VIDEOS_DIR/Zentavo" with a picture.
+// "$XDG_MUSIC_DIR/Zentavo" for sound alone, "$XDG_VIDEOS_DIR/Zentavo" with a picture: the
+// folder named in the environment, else in the user's user-dirs.dirs, else Qt's default.
 QString Folder(const MediaContent& content);
 
 // The container that takes the stream unchanged: ".mp3" for mp3 sound alone, ".mka" for other

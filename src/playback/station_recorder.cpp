@@ -75,15 +75,19 @@ void CStationRecorder::Refresh() {
     const EngineStatus status = m_engine->Status();
     if (status.recordingFailures != m_failuresSeen) {
         m_engine = nullptr;  // first, so that the message is told once
-        const bool kept = QFileInfo(m_file).size() > 0;
-        if (!kept) QFile::remove(m_file);  // an empty file would only be in the way
-        const QString outcome =
-            kept ? QString::fromLatin1(kMsgRecordKept).arg(m_file) : QString(kMsgRecordNothing);
-        m_prompt.Tell(m_window,
-                      QString::fromLatin1(kMsgRecordStopped).arg(status.recordingError, outcome));
+        m_prompt.Tell(m_window, QString::fromLatin1(kMsgRecordStopped)
+                                    .arg(status.recordingError, KeepWhatWasRecorded()));
     } else if (status.recordingFile != m_file) {
         m_engine = nullptr;
     }
+}
+
+QString CStationRecorder::KeepWhatWasRecorded() {
+    const QFileInfo file(m_file);
+    if (!file.exists()) return kMsgRecordLost;
+    if (file.size() > 0) return QString::fromLatin1(kMsgRecordKept).arg(m_file);
+    QFile::remove(m_file);  // an empty file would only be in the way
+    return kMsgRecordNothing;
 }
 
 QString CStationRecorder::StatusText() const {

@@ -33,6 +33,10 @@ public:
     QString File() const { return m_file; }
 
 private:
+    // After a failure: what became of the file, as the message's second sentence (an empty
+    // file is removed).
+    QString KeepWhatWasRecorded();
+
     CPlayerScreenOps& m_screen;
     CUserPrompt& m_prompt;
     QWidget* m_window;

@@ -73,14 +73,21 @@ void CStatusWorker::PollOnce(PollMemory& memory) {
         // A new play: its first failure is reported even with the same error value.
         memory.lastPlay = play;
         memory.lastError = 0;
+        memory.toldOnLine = false;
     }
 
     if (reading.errors >= 1) {
-        if (reading.errors != memory.lastError)
-            ReportFailure(type, name, reading.errors, memory.lastError);
+        if (reading.errors != memory.lastError) {
+            const char* suffix =
+                reading.stoppedSending ? kMsgChannelStoppedSuffix : kMsgChannelFailedSuffix;
+            ReportFailure(type, kMsgChannelFailedPrefix + name + suffix, reading.errors,
+                          memory.lastError);
+            memory.toldOnLine = m_state.m_bQuietFailure;
+        }
         return;
     }
     memory.lastError = 0;
+    if (memory.toldOnLine) return;
     if (type == kPlayerWMP)
         ApplyWMPState(reading.state, memory.lastState);
     else if (type == kPlayerReal)
@@ -99,14 +106,21 @@ void CStatusWorker::PollOnce(PollMemory& memory) {
     OnGui([this, line] { m_host.SetStatusText(line); });
 }
 
-void CStatusWorker::ReportFailure(int playerType, const QString& name, int errors, int& lastError) {
+void CStatusWorker::ReportFailure(int playerType, const QString& message, int errors,
+                                  int& lastError) {
     m_state.m_bVideoShown = 0;
     m_state.m_bIdle = 1;
-    const QString message = kMsgChannelFailedPrefix + name + kMsgChannelFailedSuffix;
-    if (!OnGui([this, message] { m_host.ShowFailure(message); })) return;
-    if (!OnGui([this, playerType] { m_host.ResetAfterFailure(playerType); })) return;
-    const QString line = kIdleStatusText;
     lastError = errors;
+    // The line names the station that failed, not the one played before; a failure of a play
+    // the desktop asked for stays there instead of a box.
+    const QString told = QLatin1Char(' ') + message;
+    m_state.SetLastStatus(told);
+    if (!OnGui([this, told] { m_host.SetStatusText(told); })) return;
+    if (!m_state.m_bQuietFailure && !OnGui([this, message] { m_host.ShowFailure(message); }))
+        return;
+    if (!OnGui([this, playerType] { m_host.ResetAfterFailure(playerType); })) return;
+    if (m_state.m_bQuietFailure) return;
+    const QString line = kIdleStatusText;
     m_state.SetLastStatus(line);
     OnGui([this, line] { m_host.SetStatusText(line); });
 }

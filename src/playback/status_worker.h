@@ -23,6 +23,8 @@ public:
         int errors = -1;
         QString onNow{};  // the stream's title, else the guide's programme; may be empty
         QString recording{};    // "Recording 0:42" while recording; empty otherwise
+        // The failure is a station that played, stopped sending and did not come back.
+        bool stoppedSending = false;
     };
 
     virtual ~CStatusWorkerHost() = default;
@@ -69,11 +71,12 @@ private:
         int lastState = -1;
         int lastError = -2;
         int lastPlay = 0;  // the play count the last error belongs to
+        bool toldOnLine = false;  // its failure stands on the status line until the next play
     };
 
     void Run();
     void PollOnce(PollMemory& memory);
-    void ReportFailure(int playerType, const QString& name, int errors, int& lastError);
+    void ReportFailure(int playerType, const QString& message, int errors, int& lastError);
     void ApplyWMPState(int state, int& lastState);
     void ApplyRealState(int state, int& lastState);
     void SetIdle();

@@ -23,3 +23,11 @@ QString WithoutBlanks(const QString& url) {
     result.remove(QLatin1Char(' '));
     return result;
 }
+
+QString NameFromAddress(const QString& address) {
+    const QUrl url(address);
+    const QString host = url.host();
+    if (host.isEmpty()) return address;
+    const QString file = url.fileName();
+    return file.isEmpty() ? host : host + QLatin1Char('/') + file;
+}

@@ -13,3 +13,7 @@ QString LocalFilePath(const QString& text);
 
 // The catalogue's address with every blank removed, as the players are given it.
 QString WithoutBlanks(const QString& url);
+
+// A name for an address outside the catalogue: its host and its file name
+// ("radio.example.com/live.mp3"), the host alone without a file name, else the address.
+QString NameFromAddress(const QString& address);

@@ -3,11 +3,11 @@
 #include "catalogue/client_db_manager.h"
 #include "platform/user_prompt.h"
 #include "playback/internet_connection.h"
-#include "playback/now_playing.h"
 #include "playback/playback_texts.h"
 #include "playback/player_screen_constants.h"
 #include "playback/player_screen_ops.h"
 #include "playback/stream_address.h"
+#include "player/media_engine.h"
 #include "settings/player_repair.h"
 #include "skin/hand_cursor.h"
 #include "skin/skin_button.h"
@@ -41,7 +41,7 @@ CTransportBarDlg::CTransportBarDlg(CPlayerScreenOps& screen, CClientDBManager& c
       m_flow(m_state, catalogue, screen, *this, prompt, this),
       m_worker(m_state, *this, this),
       m_recorder(screen, prompt, this),
-      m_guideNow(catalogue.Database()),
+      m_nowPlaying(m_state, screen, catalogue.Database()),
       m_isConnected([] { return ::IsInternetConnected(); }) {
     setWindowFlags(Qt::Widget);
     SetBackgroundBitmap(kBmpTransportBar);
@@ -184,17 +184,6 @@ void CTransportBarDlg::ToggleRecording() {
         m_recorder.Start(PlayerType(), m_state.StationName());
 }
 
-QString CTransportBarDlg::OnNow() {
-    const QString streamTitle = m_screen.GetStreamTitle(PlayerType());
-    const QString stationSN = m_state.StationSN();
-    // The guide is asked only when the stream says nothing itself.
-    const QString guideTitle =
-        streamTitle.isEmpty() && !stationSN.isEmpty()
-            ? m_guideNow.TitleAt(stationSN, QDateTime::currentDateTimeUtc())
-            : QString();
-    return now_playing::OnNow(streamTitle, guideTitle);
-}
-
 void CTransportBarDlg::Stop() {
     m_recorder.Stop();
     m_state.m_bIdle = 1;
@@ -238,6 +227,22 @@ void CTransportBarDlg::OnTimerTick() {
     SyncVolume();
     m_pSlider->update();
     m_recorder.Refresh();
+    AdoptStreamName();
+    ShowSoundOnlyCard();
+}
+
+void CTransportBarDlg::ShowSoundOnlyCard() {
+    const CMediaEngine* engine = m_screen.EngineOf(PlayerType());
+    const bool soundOnly = !m_state.m_bIdle && m_state.m_bVideoShown && engine != nullptr &&
+                           engine->IsSourceOpen() && !engine->Content().hasVideo;
+    m_screen.ShowSoundOnlyCard(soundOnly ? std::optional(WhatIsOn()) : std::nullopt);
+}
+
+void CTransportBarDlg::AdoptStreamName() {
+    if (!m_state.m_bNameFromAddress) return;
+    const CMediaEngine* engine = m_screen.EngineOf(PlayerType());
+    const QString name = engine != nullptr ? engine->Status().streamName : QString();
+    if (!name.isEmpty() && name != m_state.StationName()) m_state.Rename(name);
 }
 
 void CTransportBarDlg::ApplyLook(int look) {
@@ -310,8 +315,10 @@ int CTransportBarDlg::VolumePosition() const {
 }
 
 CStatusWorkerHost::PlayerReading CTransportBarDlg::ReadPlayer(int playerType) {
+    const CMediaEngine* engine = m_screen.EngineOf(playerType);
     return {m_screen.GetStatusText(playerType), m_screen.GetPlayState(playerType),
-            m_screen.GetErrorCount(playerType), OnNow(), m_recorder.StatusText()};
+            m_screen.GetErrorCount(playerType), WhatIsOn().Text(), m_recorder.StatusText(),
+            engine != nullptr && engine->Status().stoppedSending};
 }
 
 void CTransportBarDlg::ShowPlayerPage(int page) {

@@ -5,9 +5,9 @@
 
 #include <functional>
 
+#include "playback/now_playing.h"
 #include "playback/play_station_flow.h"
 #include "playback/playback_state.h"
-#include "guide/guide_now_cache.h"
 #include "playback/station_recorder.h"
 #include "playback/status_worker.h"
 #include "skin/bk_dialog_st.h"
@@ -47,6 +47,7 @@ public:
                       int playerType, bool isLocal) {
         return m_flow.StartPlayback(stationSN, name, url, playerType, isLocal);
     }
+    int PlayAddress(const QString& address) { return m_flow.PlayAddress(address); }
     bool EnsurePlayer(int playerType) { return m_flow.EnsurePlayer(playerType); }
 
     void StartStatusTimer();
@@ -66,10 +67,10 @@ public:
     bool CanRecord() const { return m_recorder.CanRecord(PlayerType()); }
     // Starts recording the current station, or stops the recording under way.
     void ToggleRecording();
-    // What is on now on the current station: the stream's title, else the guide's programme.
-    QString OnNow();
+    // What is on now on the current station: the one answer for every place that shows it.
+    OnNow WhatIsOn() { return m_nowPlaying.Current(); }
     // A new programme guide was loaded.
-    void ForgetGuide() { m_guideNow.Forget(); }
+    void ForgetGuide() { m_nowPlaying.ForgetGuide(); }
     CSkinButton* Button(int commandId) const;
     CSkinSlider* VolumeSlider() const { return m_pSlider; }
     CTextLabel* VolumeLabel() const { return m_pVolumeLabel; }
@@ -112,6 +113,10 @@ private:
     void ShowSoundButtons(bool muted);
     void SyncMute();
     void SyncVolume();
+    // A stream named after its address takes the name its server sends.
+    void AdoptStreamName();
+    // A playing stream without a picture shows what is on in the player area.
+    void ShowSoundOnlyCard();
     void Play();
     void Pause();
     void Stop();
@@ -126,7 +131,7 @@ private:
     CPlayStationFlow m_flow;
     CStatusWorker m_worker;
     CStationRecorder m_recorder;
-    CGuideNowCache m_guideNow;
+    CNowPlaying m_nowPlaying;
     QTimer m_timer;
     std::function<QString()> m_selection;
     std::function<bool()> m_isConnected;

@@ -2,9 +2,7 @@
 
 #include <mpv/client.h>
 
-#include <QFileInfo>
 #include <QMetaObject>
-#include <QStorageInfo>
 
 #include <algorithm>
 #include <clocale>
@@ -15,10 +13,10 @@
 namespace {
 
 constexpr int kWatchdogPeriodMs = 250;
-// Some containers (raw mp3) do not report failed writes: a recording also ends when its disk
-// has less than this left, checked about once a second.
-constexpr qint64 kMinFreeRecordingBytes = 1024 * 1024;
-constexpr int kSpaceCheckPeriodMs = 1000;
+// A live source that stops sending is tried again after these pauses, then given up.
+constexpr int kReconnectDelaysMs[] = {1000, 2000, 4000};
+// A source that ends closer than this to its length has played to its end.
+constexpr double kEndSlackSeconds = 2.0;
 
 // libmpv refuses to start unless numbers are formatted the C way.
 void EnsureCNumericLocale() {
@@ -50,6 +48,26 @@ void ApplyBaseOptions(mpv_handle* handle, bool withVideo, bool withAudio) {
     SetOption(handle, kAo, withAudio ? kAudioOutputs : kNull);
 }
 
+// An initialised instance with the options for this engine; null when libmpv fails.
+mpv_handle* CreateHandle(const CMediaEngineOptions& options) {
+    EnsureCNumericLocale();
+    mpv_handle* handle = mpv_create();
+    if (handle == nullptr) return nullptr;
+    const bool render = options.video == EngineVideo::Render;
+    ApplyBaseOptions(handle, render, options.audio);
+    // Until a surface can take frames, no video track is decoded: sound goes on meanwhile.
+    if (render) SetOption(handle, mpv_names::kVid, mpv_names::kNo);
+    // libmpv's own network time-out is kept longer than the watchdog's, so a stall ends as
+    // a failure reported by the watchdog rather than as a normal end of the stream.
+    const int timeoutSeconds = std::max(1, options.networkTimeoutMs * 2 / 1000);
+    SetOption(handle, mpv_names::kNetworkTimeout, QByteArray::number(timeoutSeconds).constData());
+    if (mpv_initialize(handle) < 0) {
+        mpv_terminate_destroy(handle);
+        return nullptr;
+    }
+    return handle;
+}
+
 }  // namespace
 
 bool CMediaEngine::CanCreate() {
@@ -63,25 +81,10 @@ bool CMediaEngine::CanCreate() {
 }
 
 CMediaEngine::CMediaEngine(const CMediaEngineOptions& options, QObject* parent)
-    : QObject(parent), m_options(options) {
+    : QObject(parent), m_options(options), m_handle(CreateHandle(options)), m_recorder(m_handle) {
     m_progressClock.start();
     m_phaseClock.start();
-    EnsureCNumericLocale();
-    m_handle = mpv_create();
     if (m_handle == nullptr) return;
-    const bool render = options.video == EngineVideo::Render;
-    ApplyBaseOptions(m_handle, render, options.audio);
-    // Until a surface can take frames, no video track is decoded: sound goes on meanwhile.
-    if (render) SetOption(m_handle, mpv_names::kVid, mpv_names::kNo);
-    // libmpv's own network time-out is kept longer than the watchdog's, so a stall ends as
-    // a failure reported by the watchdog rather than as a normal end of the stream.
-    const int timeoutSeconds = std::max(1, options.networkTimeoutMs * 2 / 1000);
-    SetOption(m_handle, mpv_names::kNetworkTimeout, QByteArray::number(timeoutSeconds).constData());
-    if (mpv_initialize(m_handle) < 0) {
-        mpv_terminate_destroy(m_handle);
-        m_handle = nullptr;
-        return;
-    }
     using namespace mpv_names;
     mpv_observe_property(m_handle, 0, kPause, MPV_FORMAT_FLAG);
     mpv_observe_property(m_handle, 0, kPausedForCache, MPV_FORMAT_FLAG);
@@ -90,17 +93,24 @@ CMediaEngine::CMediaEngine(const CMediaEngineOptions& options, QObject* parent)
     mpv_observe_property(m_handle, 0, kTimePos, MPV_FORMAT_DOUBLE);
     mpv_observe_property(m_handle, 0, kMute, MPV_FORMAT_FLAG);
     mpv_observe_property(m_handle, 0, kVolume, MPV_FORMAT_DOUBLE);
-    mpv_observe_property(m_handle, 0, kIcyTitle, MPV_FORMAT_STRING);
+    for (const char* title : {kIcyTitle, kTitleTag, kArtistTag, kIcyName})
+        mpv_observe_property(m_handle, 0, title, MPV_FORMAT_STRING);
     // A recording that cannot be written is told only in the log.
     mpv_request_log_messages(m_handle, kLogErrors);
     mpv_set_wakeup_callback(m_handle, &CMediaEngine::WakeUp, this);
 
     m_watchdog.setInterval(kWatchdogPeriodMs);
     connect(&m_watchdog, &QTimer::timeout, this, [this] {
-        CheckRecordingSpace();
+        if (m_recorder.Check()) Publish();
         CheckStall();
     });
     m_watchdog.start();
+    m_reconnectTimer.setSingleShot(true);
+    connect(&m_reconnectTimer, &QTimer::timeout, this, [this] {
+        if (!m_reconnecting) return;
+        LoadNow(m_source);
+        Publish();
+    });
 }
 
 CMediaEngine::~CMediaEngine() {
@@ -142,11 +152,19 @@ void CMediaEngine::HandleEvent(const mpv_event& event) {
             break;
         }
         case MPV_EVENT_FILE_LOADED:
-            if (m_loading && !m_awaitingStart) m_fileLoaded = true;
+            if (m_loading && !m_awaitingStart) {
+                m_fileLoaded = true;
+                if (!m_hadPlayed) m_lengthAtStart = CurrentLength();
+            }
             MarkProgress();
             break;
         case MPV_EVENT_PLAYBACK_RESTART:
-            if (m_loading && !m_awaitingStart) m_restarted = true;
+            if (m_loading && !m_awaitingStart) {
+                m_restarted = true;
+                m_hadPlayed = true;
+                m_reconnecting = false;  // back: a later stop may be tried again as often
+                m_reconnects = 0;
+            }
             MarkProgress();
             break;
         case MPV_EVENT_END_FILE: {
@@ -154,14 +172,10 @@ void CMediaEngine::HandleEvent(const mpv_event& event) {
             if (!m_loading || m_awaitingStart || end->playlist_entry_id != m_entryId) break;
             switch (end->reason) {
                 case MPV_END_FILE_REASON_EOF:
-                    // A source that ends before anything played was never playable.
-                    if (m_restarted)
-                        SetPhaseEnd(EnginePhase::Ended);
-                    else
-                        Fail(QStringLiteral("no playable data"));
+                    OnSourceEnded(false, {});
                     break;
                 case MPV_END_FILE_REASON_ERROR:
-                    Fail(QString::fromUtf8(mpv_error_string(end->error)));
+                    OnSourceEnded(true, QString::fromUtf8(mpv_error_string(end->error)));
                     break;
                 case MPV_END_FILE_REASON_REDIRECT:
                     // A playlist: its first entry is what plays next.
@@ -189,8 +203,12 @@ void CMediaEngine::HandleEvent(const mpv_event& event) {
                 m_mute = *static_cast<const int*>(data) != 0;
             else if (name == kVolume && data)
                 m_volume = static_cast<int>(*static_cast<const double*>(data) + 0.5);
-            else if (name == kIcyTitle)
-                m_streamTitle = data ? CleanStreamTitle(*static_cast<char* const*>(data)) : QString();
+            else if (name == kIcyName)
+                m_streamName =
+                    data ? CleanStreamTitle(*static_cast<char* const*>(data)) : QString();
+            else if (name == kIcyTitle || name == kTitleTag || name == kArtistTag)
+                OnTitleChange(
+                    name, data ? CleanStreamTitle(*static_cast<char* const*>(data)) : QString());
             else if (name == kDemuxerCacheTime || name == kTimePos) {
                 double& last = name == kTimePos ? m_timePos : m_cacheTime;
                 const double value = data ? *static_cast<const double*>(data) : -1;
@@ -198,6 +216,7 @@ void CMediaEngine::HandleEvent(const mpv_event& event) {
                     last = value;
                     if (value >= 0) MarkProgress();
                 }
+                if (name == kTimePos) m_playedTo = std::max(m_playedTo, value);
             }
             break;
         }
@@ -209,39 +228,85 @@ void CMediaEngine::HandleEvent(const mpv_event& event) {
     }
 }
 
+void CMediaEngine::OnTitleChange(const QByteArray& property, const QString& text) {
+    using namespace mpv_names;
+    QString& field = property == kIcyTitle   ? m_icyTitle
+                     : property == kTitleTag ? m_titleTag
+                                             : m_artistTag;
+    field = text;
+    m_streamTitle = StreamTitleOf(m_icyTitle, m_artistTag, m_titleTag);
+}
+
 void CMediaEngine::OnLogMessage(const mpv_event_log_message& message) {
-    if (m_recordingFile.isEmpty() || QByteArray(message.prefix) != mpv_names::kRecorderLog) return;
-    FailRecording(QString::fromUtf8(message.text).trimmed());
-}
-
-void CMediaEngine::CheckRecordingSpace() {
-    if (m_recordingFile.isEmpty() || m_spaceClock.elapsed() < kSpaceCheckPeriodMs) return;
-    m_spaceClock.restart();
-    const QStorageInfo volume(QFileInfo(m_recordingFile).absolutePath());
-    if (volume.isValid() && volume.bytesAvailable() < kMinFreeRecordingBytes) {
-        FailRecording(QStringLiteral("the disk is full"));
-        Publish();
-    }
-}
-
-void CMediaEngine::FailRecording(const QString& reason) {
-    m_recordingError = reason;
-    ++m_recordingFailures;
-    EndRecording();
+    m_recorder.OnLogMessage(message);  // the engine's log is read for its recorder alone
 }
 
 void CMediaEngine::CheckStall() {
     if (!m_loading || m_pause) return;
     const EnginePhase phase = Status().phase;
-    if (phase != EnginePhase::Opening && phase != EnginePhase::Buffering) return;
+    if (phase != EnginePhase::Opening && phase != EnginePhase::Buffering &&
+        phase != EnginePhase::Reconnecting)
+        return;
     if (m_progressClock.elapsed() < m_options.networkTimeoutMs) return;
-    Fail(QStringLiteral("the source stopped sending data"));
     const char* command[] = {mpv_names::kStop, nullptr};
     mpv_command_async(m_handle, 0, command);
+    OnSourceEnded(true, QStringLiteral("the source stopped sending data"));
     Publish();
 }
 
+void CMediaEngine::OnSourceEnded(bool failed, const QString& reason) {
+    const bool played = m_restarted;
+    if ((played || m_reconnecting) && ScheduleReconnect()) return;
+    if (m_reconnecting) {
+        m_stoppedSending = true;
+        Fail(QStringLiteral("the station stopped sending"));
+    } else if (failed) {
+        Fail(reason);
+    } else if (played) {
+        SetPhaseEnd(EnginePhase::Ended);
+    } else {
+        // A source that ends before anything played was never playable.
+        Fail(QStringLiteral("no playable data"));
+    }
+}
+
+bool CMediaEngine::ScheduleReconnect() {
+    if (!m_hadPlayed || !StoppedEarly() || m_reconnects >= int(std::size(kReconnectDelaysMs)))
+        return false;
+    SetPhaseEnd(EnginePhase::Stopped);
+    m_reconnecting = true;
+    m_reconnectTimer.start(kReconnectDelaysMs[m_reconnects++]);
+    return true;
+}
+
+void CMediaEngine::ForgetReconnects() {
+    m_reconnectTimer.stop();
+    m_reconnecting = false;
+    m_reconnects = 0;
+    m_hadPlayed = false;
+    m_stoppedSending = false;
+}
+
+double CMediaEngine::CurrentLength() const {
+    // A stream of unknown size (Icecast) has only an estimate of what came so far.
+    std::int64_t bytes = -1;
+    double seconds = -1;
+    if (mpv_get_property(m_handle, mpv_names::kFileSize, MPV_FORMAT_INT64, &bytes) < 0 ||
+        mpv_get_property(m_handle, mpv_names::kDuration, MPV_FORMAT_DOUBLE, &seconds) < 0)
+        return -1;
+    return seconds;
+}
+
+// A network source without a length (a live stream), or one that ended well before its length
+// (a server that stopped sending); a file, or a film played to its end, has simply ended.
+bool CMediaEngine::StoppedEarly() const {
+    const bool network = m_source.contains(QLatin1String("://")) &&
+                         !m_source.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
+    return network && (m_lengthAtStart <= 0 || m_playedTo < m_lengthAtStart - kEndSlackSeconds);
+}
+
 void CMediaEngine::Fail(const QString& reason) {
+    m_reconnecting = false;  // a failure is final
     m_lastError = reason;
     m_failures.fetch_add(1);
     SetPhaseEnd(EnginePhase::Failed);
@@ -270,6 +335,10 @@ void CMediaEngine::Publish() {
             phase = EnginePhase::Playing;
         if (phase == EnginePhase::Buffering && m_pausedForCache)
             percent = std::clamp(m_bufferingPercent, 0, 100);
+        // A try that has not played yet is still the reconnection.
+        if (m_reconnecting && phase != EnginePhase::Paused) phase = EnginePhase::Reconnecting;
+    } else if (m_reconnecting) {
+        phase = EnginePhase::Reconnecting;  // waiting for the next try
     }
     bool changed = false;
     {
@@ -280,19 +349,21 @@ void CMediaEngine::Publish() {
         }
         changed = m_status.phase != phase || m_status.bufferingPercent != percent ||
                   m_status.mute != m_mute || m_status.volume != m_volume ||
-                  m_status.streamTitle != m_streamTitle ||
-                  m_status.recordingFile != m_recordingFile ||
-                  m_status.recordingFailures != m_recordingFailures;
+                  m_status.streamTitle != m_streamTitle || m_status.streamName != m_streamName ||
+                  m_status.recordingFile != m_recorder.File() ||
+                  m_status.recordingFailures != m_recorder.Failures();
         m_status.phase = phase;
         m_status.bufferingPercent = percent;
         m_status.mute = m_mute;
         m_status.volume = m_volume;
         m_status.failures = m_failures.load();
         m_status.lastError = m_lastError;
+        m_status.stoppedSending = m_stoppedSending;
         m_status.streamTitle = m_streamTitle;
-        m_status.recordingFile = m_recordingFile;
-        m_status.recordingFailures = m_recordingFailures;
-        m_status.recordingError = m_recordingError;
+        m_status.streamName = m_streamName;
+        m_status.recordingFile = m_recorder.File();
+        m_status.recordingFailures = m_recorder.Failures();
+        m_status.recordingError = m_recorder.Error();
         m_publishedSource = m_source;
     }
     if (changed) Q_EMIT StatusChanged();
@@ -328,7 +399,10 @@ bool CMediaEngine::LoadNow(const QString& source) {
         }
     }
     mpv_free_node_contents(&result);
-    m_streamTitle.clear();  // until the new source says what is on
+    // Until the new source says what is on.
+    for (QString* text : {&m_icyTitle, &m_titleTag, &m_artistTag, &m_streamTitle, &m_streamName})
+        text->clear();
+    m_playedTo = -1;
     m_loading = true;
     m_awaitingStart = true;
     m_fileLoaded = false;
@@ -344,6 +418,8 @@ void CMediaEngine::SetFlag(const char* name, bool on) {
 
 void CMediaEngine::Load(const QString& source) {
     if (m_handle == nullptr) return;
+    ForgetReconnects();
+    m_lengthAtStart = -1;
     m_source = source;
     SetFlag(mpv_names::kPause, false);
     m_pause = false;
@@ -359,6 +435,7 @@ void CMediaEngine::Play() {
             m_pause = false;
         }
     } else if (!m_source.isEmpty()) {
+        ForgetReconnects();
         SetFlag(mpv_names::kPause, false);
         m_pause = false;
         LoadNow(m_source);
@@ -375,6 +452,7 @@ void CMediaEngine::Pause() {
 
 void CMediaEngine::Stop() {
     if (m_handle == nullptr) return;
+    ForgetReconnects();
     if (m_loading) {
         const char* command[] = {mpv_names::kStop, nullptr};
         mpv_command(m_handle, command);
@@ -426,13 +504,7 @@ void CMediaEngine::SetKeepAspect(bool on) {
 }
 
 bool CMediaEngine::StartRecording(const QString& path) {
-    if (m_handle == nullptr || !m_loading || !m_fileLoaded || path.isEmpty()) return false;
-    EndRecording();
-    const QByteArray target = path.toUtf8();
-    if (mpv_set_property_string(m_handle, mpv_names::kStreamRecord, target.constData()) < 0)
-        return false;
-    m_recordingFile = path;
-    m_spaceClock.start();
+    if (!m_loading || !m_fileLoaded || !m_recorder.Start(path)) return false;
     Publish();
     return true;
 }
@@ -440,12 +512,6 @@ bool CMediaEngine::StartRecording(const QString& path) {
 void CMediaEngine::StopRecording() {
     EndRecording();
     Publish();
-}
-
-void CMediaEngine::EndRecording() {
-    if (m_handle == nullptr || m_recordingFile.isEmpty()) return;
-    mpv_set_property_string(m_handle, mpv_names::kStreamRecord, "");
-    m_recordingFile.clear();
 }
 
 bool CMediaEngine::IsSourceOpen() const {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "player/engine_recorder.h"
+
 struct mpv_handle;
 struct mpv_event;
 struct mpv_event_log_message;
@@ -36,6 +38,8 @@ enum class EnginePhase {
     Ended,    // the source played to its end
     Stopped,  // stopped on request
     Failed,   // the source could not be played (or stalled)
+    // A live network source that played stopped sending: it is being tried again.
+    Reconnecting,
 };
 
 // A consistent picture of the engine, safe to read from any thread.
@@ -47,7 +51,11 @@ struct EngineStatus {
     // Failures since the engine was created; never goes down.
     std::uint64_t failures = 0;
     QString lastError;
-    QString streamTitle;  // what the stream says is on (a radio's song), cleaned; may be empty
+    // The last failure was a live source that had played, stopped sending and did not come
+    // back when tried again.
+    bool stoppedSending = false;
+    QString streamTitle;    // what the stream says is on (a radio's song), cleaned; may be empty
+    QString streamName;     // the station's name as its server sends it (icy-name); may be empty
     QString recordingFile;  // the file being recorded to; empty when not recording
     // Recordings that ended in an error since the engine was created, and the last error.
     std::uint64_t recordingFailures = 0;
@@ -95,8 +103,9 @@ public:
 
     // Writes what the current source sends, unchanged, to path (its extension chooses the
     // container) until StopRecording(), or until the source ends, stops, fails or is replaced.
-    // False when no source is open. A file that cannot be written ends the recording; the
-    // error shows in Status() (recordingFailures, recordingError) and playback goes on.
+    // False when no source is open. A file that cannot be written or is gone ends the
+    // recording; the error shows in Status() (recordingFailures, recordingError) and playback
+    // goes on.
     bool StartRecording(const QString& path);
     void StopRecording();
     MediaContent Content() const;
@@ -120,6 +129,15 @@ private:
     void DrainEvents();
     void HandleEvent(const mpv_event& event);
     void CheckStall();
+    // The current source ended by itself: failed (with reason) or at its end.
+    void OnSourceEnded(bool failed, const QString& reason);
+    // Tries a live network source that stopped sending again, after a growing pause; false
+    // when it is not such a source or the tries are used up.
+    bool ScheduleReconnect();
+    void ForgetReconnects();
+    bool StoppedEarly() const;
+    // The current source's length in seconds; -1 when it has none (a live stream).
+    double CurrentLength() const;
     void Fail(const QString& reason);
     void Publish();
     void MarkProgress() { m_progressClock.restart(); }
@@ -127,16 +145,17 @@ private:
     bool LoadNow(const QString& source);
     void SetFlag(const char* name, bool on);
     void OnLogMessage(const mpv_event_log_message& message);
-    void EndRecording();  // without publishing: callers publish once they are done
-    void FailRecording(const QString& reason);
-    void CheckRecordingSpace();
+    // One of the properties that say what is on changed.
+    void OnTitleChange(const QByteArray& property, const QString& text);
+    void EndRecording() { m_recorder.End(); }  // without publishing: callers publish after
 
     CMediaEngineOptions m_options;
     mpv_handle* m_handle = nullptr;
     QTimer m_watchdog;
+    QTimer m_reconnectTimer;
     QElapsedTimer m_progressClock;
     QElapsedTimer m_phaseClock;
-    QElapsedTimer m_spaceClock;  // since the recording's free space was last checked
+    CEngineRecorder m_recorder;
 
     // GUI-thread state, from libmpv's events.
     QString m_source;
@@ -152,10 +171,18 @@ private:
     int m_volume = 100;
     double m_cacheTime = -1;
     double m_timePos = -1;
+    double m_playedTo = -1;       // the furthest position played of the current load
+    double m_lengthAtStart = -1;  // the source's length when it opened; a live stream has none
+    bool m_hadPlayed = false;     // the source played since it was loaded
+    bool m_reconnecting = false;  // it stopped sending and is being tried again
+    int m_reconnects = 0;         // tries since it last played
+    bool m_stoppedSending = false;
+    // What the stream says is on: its Icecast title and its own tags, and the result.
+    QString m_icyTitle;
+    QString m_titleTag;
+    QString m_artistTag;
     QString m_streamTitle;
-    QString m_recordingFile;
-    std::uint64_t m_recordingFailures = 0;
-    QString m_recordingError;
+    QString m_streamName;
     EnginePhase m_endPhase = EnginePhase::Idle;
     EnginePhase m_lastPublished = EnginePhase::Idle;
     QString m_lastError;

@@ -31,7 +31,13 @@ inline constexpr char kPausedForCache[] = "paused-for-cache";
 inline constexpr char kCacheBufferingState[] = "cache-buffering-state";
 inline constexpr char kDemuxerCacheTime[] = "demuxer-cache-time";
 inline constexpr char kTimePos[] = "time-pos";
+inline constexpr char kDuration[] = "duration";
+inline constexpr char kFileSize[] = "file-size";
 inline constexpr char kIcyTitle[] = "metadata/by-key/icy-title";
+inline constexpr char kIcyName[] = "metadata/by-key/icy-name";
+// The stream's own tags (looked up without regard to case: Vorbis comments are upper case).
+inline constexpr char kTitleTag[] = "metadata/by-key/title";
+inline constexpr char kArtistTag[] = "metadata/by-key/artist";
 inline constexpr char kMute[] = "mute";
 inline constexpr char kVolume[] = "volume";
 

@@ -13,6 +13,7 @@ inline constexpr int kWaiting = 7;
 inline constexpr int kMediaEnded = 8;
 inline constexpr int kTransitioning = 9;
 inline constexpr int kReady = 10;
+inline constexpr int kReconnecting = 11;
 }  // namespace wmp_state
 
 // RealPlayer play states.
@@ -32,6 +33,8 @@ inline constexpr char kWmpStatusPlaying[] = "Playing";
 inline constexpr char kWmpStatusPaused[] = "Paused";
 inline constexpr char kWmpStatusStopped[] = "Stopped";
 inline constexpr char kWmpStatusReady[] = "Ready";
+// Both controls say this while a station that stopped sending is tried again.
+inline constexpr char kStatusReconnecting[] = "Reconnecting...";
 
 // Status texts of the RealPlayer control, and the host's replacements for an empty one.
 inline constexpr char kRmStatusContacting[] = "Contacting...";

@@ -32,6 +32,7 @@ namespace {
 int StateOf(const EngineStatus& status) {
     switch (status.phase) {
         case EnginePhase::Opening:
+        case EnginePhase::Reconnecting:
             return rm_state::kContacting;
         case EnginePhase::Buffering:
             return rm_state::kBuffering;
@@ -52,6 +53,8 @@ QString StatusTextOf(const EngineStatus& status) {
             return QString::fromLatin1(kRmStatusBuffering).arg(status.bufferingPercent);
         case EnginePhase::Failed:
             return QString::fromLatin1(kRmStatusError);
+        case EnginePhase::Reconnecting:
+            return QString::fromLatin1(kStatusReconnecting);
         case EnginePhase::Playing:
         case EnginePhase::Paused:
             return {};  // the control says nothing while it plays

@@ -22,3 +22,9 @@ QString CleanStreamTitle(const char* utf8) {
     }
     return clean;
 }
+
+QString StreamTitleOf(const QString& icyTitle, const QString& artistTag, const QString& titleTag) {
+    if (!icyTitle.isEmpty()) return icyTitle;
+    if (artistTag.isEmpty() || titleTag.isEmpty()) return titleTag;
+    return artistTag + QStringLiteral(" - ") + titleTag;
+}

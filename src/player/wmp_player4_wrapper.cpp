@@ -89,6 +89,8 @@ int CWMPPlayer4Wrapper::GetPlayState() const {
             return wmp_state::kStopped;
         case EnginePhase::Failed:
             return wmp_state::kReady;
+        case EnginePhase::Reconnecting:
+            return wmp_state::kReconnecting;
     }
     return wmp_state::kUndefined;
 }
@@ -112,6 +114,8 @@ QString CWMPPlayer4Wrapper::GetStatus() const {
             return QString::fromLatin1(kWmpStatusStopped);
         case EnginePhase::Failed:
             return QString::fromLatin1(kWmpStatusReady);
+        case EnginePhase::Reconnecting:
+            return QString::fromLatin1(kStatusReconnecting);
     }
     return {};
 }

@@ -39,6 +39,8 @@ void CAppSettings::Load() {
     LoadValue(kValueRecordP, kDefaultRecordP, &m_nRecordP);
     LoadValue(kValueBufferTime, kDefaultBufferTime, &m_nBufferTime);
     LoadValue(kValueAskReplace, kDefaultAskReplace, &m_nAskReplace);
+    std::uint32_t songNotices = 1;
+    m_bSongNotices = !ReadDword(kValueSongNotices, &songNotices) || songNotices != 0;
 }
 
 void CAppSettings::LoadValue(const char* name, std::uint32_t defaultValue, std::uint32_t* member) {

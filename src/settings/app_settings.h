@@ -41,6 +41,9 @@ public:
     std::uint32_t GetPlayP() const { return m_nPlayP; }
     std::uint32_t GetRecordP() const { return m_nRecordP; }
     std::uint32_t GetBufferTime() const { return m_nBufferTime; }
+    // Whether the desktop is told of each new song while the window is in the background:
+    // yes unless "songnotices" is 0.
+    bool GetSongNotices() const { return m_bSongNotices; }
 
     // Opens a page (a URL or a local file path) in the browser and returns at once; whether a
     // browser was found is not reported.
@@ -72,6 +75,7 @@ private:
     std::uint32_t m_nRecordP;
     std::uint32_t m_nBufferTime;
     std::uint32_t m_nAskReplace;
+    bool m_bSongNotices = true;
     QString m_strSystemDrive;
     bool m_bWMPInstalled = false;
     bool m_bRealInstalled = false;

@@ -14,6 +14,8 @@ inline constexpr char kValueRecordP[] = "recordp";
 inline constexpr char kValueBufferTime[] = "buffertime";
 // 1: ask before stopping what plays to play something else; 0: stop it without asking.
 inline constexpr char kValueAskReplace[] = "askreplace";
+// 0 turns the desktop notices of a new song off; read only, never written with its default.
+inline constexpr char kValueSongNotices[] = "songnotices";
 
 inline constexpr std::uint32_t kDefaultOnTop = 0;
 inline constexpr std::uint32_t kDefaultPlayP = 1;

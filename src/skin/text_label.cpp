@@ -28,6 +28,10 @@ CTextLabel::CTextLabel(const QString& text, QWidget* parent) : QLabel(text, pare
 }
 
 void CTextLabel::Init() {
+    connect(&m_scrollTimer, &QTimer::timeout, this, [this] {
+        m_nScrollOffset = (m_nScrollOffset + 1) % (LineWidth() + kLabelScrollGap);
+        Redraw();
+    });
     m_crText = palette().color(QPalette::WindowText);
     m_crSaved = m_crText;
     m_crDefault = palette().color(QPalette::Button);
@@ -128,8 +132,37 @@ CTextLabel& CTextLabel::UseTextColour(const QColor& colour) {
 
 CTextLabel& CTextLabel::UseText(const QString& text) {
     setText(text);
+    // The scroll goes on where it was: a line that changes every second (a recording's time)
+    // still reads to its end.
+    UpdateScrolling();
     Redraw();
     return *this;
+}
+
+CTextLabel& CTextLabel::UseScrolling(bool on) {
+    m_bScroll = on;
+    UpdateScrolling();
+    Redraw();
+    return *this;
+}
+
+int CTextLabel::LineWidth() const {
+    return QFontMetrics(m_font).horizontalAdvance(text());
+}
+
+void CTextLabel::UpdateScrolling() {
+    const bool overflows = m_bScroll && !m_bRotation && LineWidth() > contentsRect().width();
+    if (overflows && !m_scrollTimer.isActive()) {
+        m_scrollTimer.start(kLabelScrollMs);
+    } else if (!overflows) {
+        m_scrollTimer.stop();
+        m_nScrollOffset = 0;
+    }
+}
+
+void CTextLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    UpdateScrolling();
 }
 
 CTextLabel& CTextLabel::UseBold(bool bold) {
@@ -356,6 +389,8 @@ void CTextLabel::PaintContent(QPainter& painter, const QRect& area) {
         painter.translate(area.center() + QPoint(1, 1) - QPoint(area.width() % 2 == 0 ? 1 : 0, 0));
         painter.rotate(-m_desc.escapement / 10.0);
         painter.drawText(QPointF(-metrics.horizontalAdvance(shown) / 2.0, 0), shown);
+    } else if (m_scrollTimer.isActive()) {
+        PaintScrolled(painter, area, shown);
     } else {
         const int flags = TextFlags();
         painter.drawText(area, flags, shown);
@@ -366,6 +401,15 @@ void CTextLabel::PaintContent(QPainter& painter, const QRect& area) {
         }
     }
     painter.restore();
+}
+
+void CTextLabel::PaintScrolled(QPainter& painter, const QRect& area, const QString& line) {
+    const int width = LineWidth();
+    painter.setClipRect(area);
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+    for (const int x :
+         {area.left() - m_nScrollOffset, area.left() - m_nScrollOffset + width + kLabelScrollGap})
+        painter.drawText(QRect(x, area.top(), width, area.height()), flags, line);
 }
 
 void CTextLabel::mouseMoveEvent(QMouseEvent* event) {

@@ -20,6 +20,9 @@ inline constexpr int kLabelAttachPoints = 8;
 inline constexpr int kLabelBlinkMs = 500;
 inline constexpr int kLabelHoverMs = 50;
 inline constexpr int kLabelMaxGradientBands = 100;
+// A scrolling line moves one pixel this often, with this gap before it comes round again.
+inline constexpr int kLabelScrollMs = 40;
+inline constexpr int kLabelScrollGap = 48;
 
 // A self-drawn text label for skinned windows: its own font, colours and background (solid,
 // gradient or transparent over the parent's picture), blinking, a hover colour, a clickable
@@ -77,6 +80,9 @@ public:
     CTextLabel& UseLinkCursor(const QCursor& cursor);
     CTextLabel& UseRaisedText(bool on, bool rightDown = false);
     CTextLabel& UseRotation(int degrees, bool on);
+    // A line wider than the label scrolls through it, as skinned players' song titles do;
+    // one that fits stands still.
+    CTextLabel& UseScrolling(bool on);
 
     // The static control's layout style and its centre-image flag.
     void SetTextStyle(TextStyle style);
@@ -98,6 +104,9 @@ public:
     bool IsFlashOff() const { return m_bFlashOff; }
     bool HasNotifyStyle() const { return m_bNotifyStyle; }
     bool IsHovered() const { return m_bHovered; }
+    bool IsScrolling() const { return m_scrollTimer.isActive(); }
+    // How far the scrolling line has moved, in pixels.
+    int ScrollOffset() const { return m_nScrollOffset; }
 
     // The bands of a left-to-right gradient over area: at most 100, one per pixel when the
     // area is narrower; each channel steps from start towards end in 1/256 units.
@@ -123,6 +132,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -138,7 +148,12 @@ private:
     void UpdateFrame();
     void OnHover();
     void PaintContent(QPainter& painter, const QRect& area);
+    // Draws the line at the scroll's place, and again after the gap as it comes round.
+    void PaintScrolled(QPainter& painter, const QRect& area, const QString& line);
     int TextFlags() const;
+    // Starts or stops scrolling for the present text and width.
+    void UpdateScrolling();
+    int LineWidth() const;
 
     QColor m_crText;
     QColor m_crSaved;
@@ -171,4 +186,7 @@ private:
     int m_nControlId = 0;
     bool m_bPressedInside = false;
     CLauncher* m_pLauncher = nullptr;
+    bool m_bScroll = false;
+    int m_nScrollOffset = 0;
+    QTimer m_scrollTimer;
 };

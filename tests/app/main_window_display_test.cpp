@@ -241,7 +241,9 @@ TEST_F(MainWindowDisplayTest, OpenPlaysAChosenFileAndOpenUrlATypedAddressWithAHi
     // Yes with "Don't ask again" ticked: replace what plays, and stop asking.
     prompt.SetCheckBoxAnswer(true);
     window.Menu()->PopupAction(kCmdOpenUrl)->trigger();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return title->text() == " Media, Playing"; }, 30000))
+    // An address outside the catalogue is named after its host and file.
+    const QString urlLine = " 127.0.0.1/" + QFileInfo(clip).fileName() + ", Playing";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return title->text() == urlLine; }, 30000))
         << title->text().toStdString();
     EXPECT_EQ(catalogue.Count("History"), 1);
     EXPECT_EQ(prompt.Texts(), QStringList{"Player is playing a media now. Would you like to stop "

@@ -136,7 +136,9 @@ TEST_F(MprisTest, SoundMenuPlaysPausesStopsAndSetsTheVolume) {
     ASSERT_TRUE(WaitForStatus("Playing"));
     QVariantMap metadata = Metadata();
     EXPECT_EQ(metadata.value("xesam:url").toString(), url);
-    EXPECT_EQ(metadata.value("xesam:title").toString(), "Media");
+    // An address outside the catalogue is named after its host and file.
+    EXPECT_EQ(metadata.value("xesam:title").toString(),
+              "127.0.0.1/" + QFileInfo(stream).fileName());
     EXPECT_TRUE(QRegularExpression("^/org/zentavo/Zentavo/track/[0-9a-f]{16}$")
                     .match(metadata.value("mpris:trackid").value<QDBusObjectPath>().path())
                     .hasMatch());
@@ -259,6 +261,30 @@ TEST_F(MprisTest, EveryCallIsCarriedOutOrRefusedWithItsReason) {
     }
     EXPECT_EQ(Status(), "Stopped");
     EXPECT_TRUE(m_prompt.Texts().isEmpty()) << m_prompt.Texts().join(" | ").toStdString();
+}
+
+// A dead address is answered as carried out (the play starts); that it is dead is found only
+// later, when the caller has gone: the status line says so and no box opens for it.
+TEST_F(MprisTest, ADeadAddressFromTheDesktopIsToldOnTheStatusLineWithoutABox) {
+    CMainDlg window(m_windowPrompt, m_launcher, m_catalogue.Path());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.IsStarted(); }, 20000));
+    window.TransportBar()->SetConnectionCheck([] { return true; });
+    CMainWindowMediaTarget target(window, m_windowPrompt);
+    CMprisService service(target, m_bus.Connect(QStringLiteral("player")));
+    ASSERT_TRUE(service.Register());
+
+    const QString dead = QStringLiteral("http://127.0.0.1:%1/live.mp3").arg(UnusedPort());
+    const QDBusMessage opened = Call(kMprisPlayerInterface, "OpenUri", {dead});
+    EXPECT_EQ(opened.type(), QDBusMessage::ReplyMessage) << opened.errorMessage().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window.TitleLabel()->text().contains("is not available now!"); }, 30000))
+        << window.TitleLabel()->text().toStdString();
+    QTest::qWait(1500);
+    EXPECT_TRUE(m_prompt.Texts().isEmpty()) << m_prompt.Texts().join(" | ").toStdString();
+    EXPECT_TRUE(window.TitleLabel()->text().contains("is not available now!"))
+        << "the message stays: " << window.TitleLabel()->text().toStdString();
+    EXPECT_EQ(Status(), "Stopped");
 }
 
 // Message boxes of a user who is slow to close them: each runs an event loop of its own for a

@@ -7,6 +7,7 @@
 #include <QDBusReply>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -80,6 +81,24 @@ QStringList ColourInput(QRgb colour, int seconds) {
 const QStringList kHlsOutput{"-c:v", "libx264", "-preset", "ultrafast", "-g", "25",
                              "-c:a", "aac",     "-f",      "hls",       "-hls_time", "2"};
 
+// The radio's mp3, which the server sends in a loop.
+bool MakeRadio(const QString& dir) {
+    QDir().mkpath(dir);
+    return RunTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
+                              "sine=frequency=660:duration=20", "-c:a", "libmp3lame", "-b:a",
+                              "128k", dir + "/radio.mp3"});
+}
+
+// A catalogue of these stations, made from a playlist as a user makes one.
+QString WritePlaylist(const QString& path, const QList<QPair<QString, QString>>& stations) {
+    QFile list(path);
+    if (!list.open(QIODevice::WriteOnly)) return {};
+    list.write("#EXTM3U\n");
+    for (const auto& [name, url] : stations)
+        list.write(QStringLiteral("#EXTINF:-1,%1\n%2\n").arg(name, url).toUtf8());
+    return path;
+}
+
 // The server's folder: a .wmv clip, a finished HLS film, an mp3 for the radio.
 bool MakeMedia(const QString& dir) {
     QDir(dir).mkpath("vod");
@@ -89,9 +108,7 @@ bool MakeMedia(const QString& dir) {
                                  QStringList{"-c:v", "wmv2", "-c:a", "wmav2", dir + "/green.wmv"}) &&
            RunTool("ffmpeg", quiet + ColourInput(kStations[0].colour, 40) + kHlsOutput +
                                  QStringList{"-hls_playlist_type", "vod", dir + "/vod/index.m3u8"}) &&
-           RunTool("ffmpeg", quiet + QStringList{"-f", "lavfi", "-i", "sine=frequency=660:duration=20",
-                                                 "-c:a", "libmp3lame", "-b:a", "128k",
-                                                 dir + "/radio.mp3"});
+           MakeRadio(dir);
 }
 
 // A live channel: a sliding window of five segments, made in real time while the test runs.
@@ -205,7 +222,8 @@ protected:
     void ExpectSongsFollowed(const char* station) {
         QVariantMap metadata = Metadata();
         const QString first = metadata.value("xesam:title").toString();
-        EXPECT_TRUE(first.startsWith("Test Artist - Song ")) << first.toStdString();
+        // The artist is told apart: the title is the song alone.
+        EXPECT_TRUE(first.startsWith("Song ")) << first.toStdString();
         EXPECT_EQ(metadata.value("xesam:artist").toStringList(), QStringList{"Test Artist"});
         EXPECT_EQ(metadata.value("xesam:album").toString(), station);
         const QDeadlineTimer deadline(3 * kIcyTitleSeconds * 1000);
@@ -236,15 +254,11 @@ TEST_F(JourneyTest, StationsFromAPlaylistPlayOneAfterAnother) {
     CServerThread server(media);
     ASSERT_TRUE(server.Start());
 
-    const QString playlist = test_env::SandboxDir() + "/stations.m3u";
-    QFile list(playlist);
-    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-    list.write("#EXTM3U\n");
+    QList<QPair<QString, QString>> stations;
     for (const Station& station : kStations)
-        list.write(QStringLiteral("#EXTINF:-1,%1\n%2\n")
-                       .arg(station.name, server.Url(station.path))
-                       .toUtf8());
-    list.close();
+        stations.append({station.name, server.Url(station.path)});
+    const QString playlist = WritePlaylist(test_env::SandboxDir() + "/stations.m3u", stations);
+    ASSERT_FALSE(playlist.isEmpty());
     ASSERT_TRUE(InstallProgram(desktop.ProgramFolder(), playlist));
     ASSERT_TRUE(desktop.StartProgram()) << desktop.Error().toStdString();
     mainWindow = desktop.MainWindow();
@@ -288,6 +302,64 @@ TEST_F(JourneyTest, StationsFromAPlaylistPlayOneAfterAnother) {
     }
     live->terminate();
     live->waitForFinished(5000);
+}
+
+// Logging out or shutting down sends SIGTERM: the program ends as its close box ends it, and a
+// recording under way is whole (its end written, its length what was recorded).
+TEST_F(JourneyTest, TheSessionsEndLeavesARecordingWhole) {
+    const QString media = test_env::SandboxDir() + "/served-radio";
+    ASSERT_TRUE(MakeRadio(media)) << "ffmpeg could not make the test media";
+    CServerThread server(media);
+    ASSERT_TRUE(server.Start());
+    const QString playlist = WritePlaylist(test_env::SandboxDir() + "/radio.m3u",
+                                           {{"Delta Radio", server.Url("/icy/radio.mp3")}});
+    ASSERT_TRUE(InstallProgram(desktop.ProgramFolder(), playlist));
+    const QString music = test_env::SandboxDir() + "/session-end-music";
+    QDir(music).removeRecursively();
+    ASSERT_TRUE(desktop.StartProgram({{"XDG_MUSIC_DIR", music}})) << desktop.Error().toStdString();
+    mainWindow = desktop.MainWindow();
+
+    const qulonglong panel = OpenChannelsList();
+    ASSERT_NE(panel, 0u) << "the Channels List did not open";
+    desktop.ClickAt(panel, {kListX, kFirstRowY}, 2);
+    const QDeadlineTimer playing(kPictureMs);
+    while (PlaybackStatus() != "Playing" && !playing.hasExpired()) QThread::msleep(250);
+    ASSERT_EQ(PlaybackStatus(), "Playing");
+
+    // The panel closed (the window waits for it), then File > Record (the menu's first item),
+    // from the keyboard.
+    if (desktop.WaitForWindow("^Channels List$", 0) != 0) {
+        ASSERT_TRUE(desktop.Activate(panel));
+        ASSERT_TRUE(desktop.Keys({"alt+F4"}));
+        const QDeadlineTimer closed(5000);
+        while (desktop.WaitForWindow("^Channels List$", 0) != 0 && !closed.hasExpired())
+            QThread::msleep(100);
+    }
+    ASSERT_TRUE(desktop.Activate(mainWindow));
+    ASSERT_TRUE(desktop.Keys({"F10", "Down", "Return"}));
+    QString file;
+    const QDeadlineTimer started(10000);
+    while (file.isEmpty() && !started.hasExpired()) {
+        const QStringList made = QDir(music + "/Zentavo").entryList({"*.mp3"}, QDir::Files);
+        if (!made.isEmpty()) file = music + "/Zentavo/" + made.first();
+        QThread::msleep(50);
+    }
+    ASSERT_FALSE(file.isEmpty()) << "no recording started: " << desktop.ProgramOutput().toStdString();
+    QElapsedTimer recorded;
+    recorded.start();
+    QThread::msleep(8000);
+
+    const double seconds = recorded.elapsed() / 1000.0;
+    ASSERT_TRUE(desktop.EndProgram()) << "SIGTERM did not end the program";
+    EXPECT_EQ(desktop.ExitCode(), 0);
+    QString duration;
+    ASSERT_TRUE(RunTool("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of",
+                                    "csv=p=0", file},
+                        &duration));
+    EXPECT_NEAR(duration.trimmed().toDouble(), seconds, 1.0) << duration.toStdString();
+    QString errors;
+    EXPECT_TRUE(RunTool("ffmpeg", {"-v", "error", "-i", file, "-f", "null", "-"}, &errors));
+    EXPECT_EQ(errors, "") << "the file is damaged";
 }
 
 }  // namespace

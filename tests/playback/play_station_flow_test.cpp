@@ -164,6 +164,34 @@ TEST_F(PlayStationFlowTest, LocalFilesAreNotRecordedTypedAddressesAre) {
     EXPECT_EQ(history->GetFieldValue("StationSN").toString(), "http://typed.example/live");
 }
 
+TEST_F(PlayStationFlowTest, AnAddressIsNamedAfterItsStationElseAfterItsHostAndFile) {
+    catalogue.Insert("Station", {{{"StationSN", "DEL"},
+                                  {"StationName", "Gone FM"},
+                                  {"StreamURL", "http://radio.example/gone"},
+                                  {"PlayerTypeSN", "PT2"},
+                                  {"IsDeleted", "1"}}});
+    const struct {
+        const char* address;
+        const char* name;
+        bool serverMayRename;
+    } cases[] = {
+        {"HTTP://radio.example/jazz", "Radio Swiss Jazz", false},
+        {"mms://radio.example/quote", "Quote FM", false},
+        {"http://radio.example/gone", "radio.example/gone", true},  // deleted: not offered
+        {"http://cdn.example:8000/live/stream.mp3?key=1", "cdn.example/stream.mp3", true},
+        {"http://cdn.example/", "cdn.example", true},
+        {"http://q.example/it's.mp3", "q.example/it's.mp3", true},
+    };
+    for (const auto& c : cases) {
+        state.m_bIdle = 1;
+        flow.PlayAddress(c.address);
+        EXPECT_EQ(state.StationName(), c.name) << c.address;
+        EXPECT_EQ(state.URL(), c.address);
+        EXPECT_EQ(bool(state.m_bNameFromAddress), c.serverMayRename) << c.address;
+    }
+    EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join('|').toStdString();
+}
+
 TEST_F(PlayStationFlowTest, PosixPathsAndFileUrlsPlayAsLocalFiles) {
     const QString clip = catalogue.Dir() + "/my clip.wmv";  // a blank of the file's own
     QFile(clip).open(QIODevice::WriteOnly);

@@ -18,6 +18,7 @@ public:
     int errorCount = 0;
     bool muted = false;
     CMediaEngine* engine = nullptr;  // what EngineOf gives for every type
+    std::optional<OnNow> card;       // what the sound-only card shows
 
     void Open(int t, const QString& url, bool isLocal) override {
         calls << QString("open %1 %2 %3").arg(t).arg(url).arg(isLocal ? "local" : "online");
@@ -39,6 +40,7 @@ public:
     }
     CMediaEngine* EngineOf(int) override { return engine; }
     void ShowPage(int page) override { calls << QString("page %1").arg(page); }
+    void ShowSoundOnlyCard(const std::optional<OnNow>& now) override { card = now; }
     void ShowWelcome() override { calls << "welcome"; }
     bool IsPlayerCreated(int t) const override {
         const auto it = created.find(t);

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
+
+#include <cstdlib>
 
 #include "platform/launcher.h"
 #include "platform/machine_store.h"
 #include "platform/user_prompt.h"
 #include "playback/player_screen_dlg.h"
+#include "playback/sound_only_card.h"
 #include "player/rm_viewer.h"
 #include "player/wmp_player_ex.h"
 #include "player/wmp_viewer.h"
@@ -258,3 +262,53 @@ TEST(PlayerScreenOnTop, HostMenuPlacesARunningMainWindowOnTopWithoutEndingIt) {
     EXPECT_TRUE(stillRunning);
     EXPECT_TRUE(settings.GetOnTop());
 }
+
+namespace {
+
+// The share of the image's pixels within a few steps of the colour.
+double ShareOf(const QImage& image, QColor colour) {
+    qint64 near = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            near += std::abs(pixel.red() - colour.red()) < 40 &&
+                    std::abs(pixel.green() - colour.green()) < 40 &&
+                    std::abs(pixel.blue() - colour.blue()) < 40;
+        }
+    return double(near) / (image.width() * image.height());
+}
+
+TEST_F(PlayerScreenTest, AStreamWithoutAPictureShowsTheStationAndTheSongInLargeText) {
+    ASSERT_TRUE(m_screen.CreateWMPViewer());
+    ASSERT_TRUE(m_screen.CreatePageWindow());
+    const QImage black = m_screen.grab().toImage();
+
+    // Only over a player's page.
+    const OnNow song{"Loop Radio", "Artist One - First Song", "Morning Show"};
+    m_screen.ShowPage(4);
+    m_screen.ShowSoundOnlyCard(song);
+    EXPECT_EQ(m_screen.SoundOnlyCard(), nullptr);
+
+    m_screen.ShowPage(1);
+    m_screen.ShowSoundOnlyCard(song);
+    ASSERT_NE(m_screen.SoundOnlyCard(), nullptr);
+    EXPECT_TRUE(m_screen.SoundOnlyCard()->isVisible());
+    EXPECT_EQ(m_screen.SoundOnlyCard()->geometry(), m_screen.contentsRect());
+    const QImage first = m_screen.grab().toImage();
+    // The song is drawn in its own colour, the station in near white, over a dark ground.
+    EXPECT_GT(ShareOf(first, QColor(0xff, 0xd8, 0x60)), 0.002);
+    EXPECT_GT(ShareOf(first, QColor(0xf0, 0xf0, 0xf0)), 0.002);
+    EXPECT_NE(first, black);
+
+    m_screen.ShowSoundOnlyCard(OnNow{"Loop Radio", "Artist Two - Second Song", "Morning Show"});
+    EXPECT_NE(m_screen.grab().toImage(), first) << "the next song is drawn";
+
+    // A picture, Stop or another face take it away.
+    m_screen.ShowSoundOnlyCard(std::nullopt);
+    EXPECT_FALSE(m_screen.SoundOnlyCard()->isVisible());
+    m_screen.ShowSoundOnlyCard(song);
+    m_screen.ShowWelcome();
+    EXPECT_FALSE(m_screen.SoundOnlyCard()->isVisible());
+}
+
+}  // namespace

@@ -3,7 +3,10 @@
 // an Icecast-style radio and a .wmv clip from 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest/QTest>
@@ -46,6 +49,26 @@ TEST(RecordingFileTest, ChoosesTheContainerThatTakesTheStreamUnchanged) {
     EXPECT_EQ(recording_file::Extension({false, "aac"}), ".mka");
     EXPECT_EQ(recording_file::Extension({true, "aac"}), ".mkv");
     EXPECT_EQ(recording_file::Extension({true, "mp3"}), ".mkv");
+}
+
+TEST(RecordingFileTest, TheEnvironmentsMediaFoldersComeBeforeTheUsersSettingsFile) {
+    const QString root = test_env::SandboxDir() + "/media-folders";
+    ASSERT_TRUE(test_env::SetUserMediaFolders(root + "/file-music", root + "/file-videos"));
+    const MediaContent sound{false, "mp3"};
+    const MediaContent picture{true, "aac"};
+    EXPECT_EQ(recording_file::Folder(sound), root + "/file-music/Zentavo");
+    EXPECT_EQ(recording_file::Folder(picture), root + "/file-videos/Zentavo");
+
+    qputenv("XDG_MUSIC_DIR", (root + "/env-music").toUtf8());
+    qputenv("XDG_VIDEOS_DIR", (root + "/env-videos").toUtf8());
+    EXPECT_EQ(recording_file::Folder(sound), root + "/env-music/Zentavo");
+    EXPECT_EQ(recording_file::Folder(picture), root + "/env-videos/Zentavo");
+
+    // A relative path means nothing here: the file's folder holds.
+    qputenv("XDG_MUSIC_DIR", "Music");
+    EXPECT_EQ(recording_file::Folder(sound), root + "/file-music/Zentavo");
+    qunsetenv("XDG_MUSIC_DIR");
+    qunsetenv("XDG_VIDEOS_DIR");
 }
 
 TEST(RecordingFileTest, NeverTouchesAnExistingFile) {
@@ -190,9 +213,58 @@ TEST_F(StationRecorderTest, AFullDiskIsToldOnceAndPlaybackGoesOn) {
         },
         10000));
     for (int tick = 0; tick < 5; ++tick) m_recorder.Refresh();
-    EXPECT_EQ(m_prompt.Texts(), QStringList{"Recording stopped: the disk is full\nNothing was recorded."});
+    EXPECT_EQ(m_prompt.Texts(), QStringList{"Recording stopped: the disk is full.\nNothing was recorded."});
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_TRUE(m_engine.IsSourceOpen()) << "playback goes on";
+}
+
+// The file taken away under a real recording, as a user's file manager, a clean-up or an
+// unplugged disk does: noticed within a few seconds, told once, and playback goes on.
+TEST_F(StationRecorderTest, AFileTakenAwayIsToldOnceAndPlaybackGoesOn) {
+    const struct {
+        const char* what;
+        bool onOwnDisk;
+        void (*takeAway)(const QString& file, CSmallDisk* disk);
+    } cases[] = {
+        {"the file removed", false, [](const QString& file, CSmallDisk*) { QFile::remove(file); }},
+        {"its folder removed", false,
+         [](const QString& file, CSmallDisk*) {
+             QDir(QFileInfo(file).absolutePath()).removeRecursively();
+         }},
+        {"its disk unmounted", true, [](const QString&, CSmallDisk* disk) { disk->Unmount(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_prompt.Clear();
+        CSmallDisk disk(64 * 1024);
+        if (c.onOwnDisk && !disk.IsMounted()) {
+            std::cout << "skipped (" << c.what << "): " << disk.Error().toStdString() << "\n";
+            continue;
+        }
+        ASSERT_TRUE(test_env::SetUserMediaFolders(c.onOwnDisk ? disk.Path() : m_music, m_videos));
+        PlayRadio();
+        m_recorder.Start(1, "Radio One");
+        ASSERT_TRUE(m_recorder.IsRecording()) << m_prompt.Texts().join(" | ").toStdString();
+        const QString file = m_recorder.File();
+        QTest::qWait(2000);
+        c.takeAway(file, &disk);
+        QElapsedTimer noticed;
+        noticed.start();
+        // As the transport bar's timer does.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                m_recorder.Refresh();
+                return !m_recorder.IsRecording();
+            },
+            10000));
+        EXPECT_LT(noticed.elapsed(), 3000);
+        for (int tick = 0; tick < 5; ++tick) m_recorder.Refresh();
+        EXPECT_EQ(m_prompt.Texts(),
+                  QStringList{"Recording stopped: the file " + file +
+                              " is gone (removed, or its folder or disk).\n"
+                              "What was recorded went with it."});
+        EXPECT_TRUE(m_engine.IsSourceOpen()) << "playback goes on";
+    }
 }
 
 }  // namespace

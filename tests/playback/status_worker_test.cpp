@@ -120,6 +120,9 @@ TEST_F(StatusWorkerTest, FailureIsReportedOncePerErrorValue) {
     const QStringList once = {
         "failure: Channel Dead FM is not available now! Please try again later!", "reset 1"};
     EXPECT_EQ(host.log, once);
+    // While the box is up, the line names the station that failed.
+    EXPECT_EQ(host.statusTexts.value(host.statusTexts.size() - 2),
+              " Channel Dead FM is not available now! Please try again later!");
     EXPECT_EQ(host.statusTexts.last(), "Please select one station!");
     EXPECT_EQ(state.m_bIdle, 1);
 
@@ -128,6 +131,44 @@ TEST_F(StatusWorkerTest, FailureIsReportedOncePerErrorValue) {
     host.reading.errors = 1;
     Polls();
     EXPECT_EQ(host.log.count(once.first()), 2);
+}
+
+TEST_F(StatusWorkerTest, AFailedPlayTheDesktopAskedForIsToldOnTheStatusLineWithoutABox) {
+    state.m_bIdle = 0;
+    host.reading = {"Connecting...", 9, 0};
+    StartWith(1, "Dead FM");
+    state.m_bQuietFailure = 1;  // as the media controls mark their play
+    Polls();
+    host.reading.errors = 1;
+    Polls(8);
+    EXPECT_EQ(host.log, QStringList{"reset 1"});
+    EXPECT_EQ(host.statusTexts.last(),
+              " Channel Dead FM is not available now! Please try again later!");
+    EXPECT_EQ(state.m_bIdle, 1);
+    // The stopped player's error is cleared: the message stands until the next play.
+    host.reading = {"", 0, 0};
+    Polls();
+    EXPECT_EQ(host.statusTexts.last(),
+              " Channel Dead FM is not available now! Please try again later!");
+}
+
+TEST_F(StatusWorkerTest, AStationThatStopsSendingSaysSoWhileTriedAgainThenOnce) {
+    state.m_bIdle = 0;
+    host.reading = {"Playing", 3, 0};
+    StartWith(1, "Loop Radio");
+    Polls();
+    host.reading = {"Reconnecting...", 11, 0};
+    Polls();
+    EXPECT_EQ(host.statusTexts.last(), " Loop Radio, Reconnecting...");
+    EXPECT_EQ(state.m_bIdle, 0) << "still the current station";
+
+    host.reading = {"Ready", 10, 1, {}, {}, true};
+    Polls(8);
+    EXPECT_EQ(host.log, QStringList({"page 1",
+                                     "failure: Channel Loop Radio stopped sending. Please try "
+                                     "again later!",
+                                     "reset 1"}));
+    EXPECT_EQ(state.m_bIdle, 1);
 }
 
 TEST_F(StatusWorkerTest, EachNewFailingPlayIsReportedEvenWithTheSameErrorValue) {

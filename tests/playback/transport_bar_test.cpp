@@ -195,11 +195,40 @@ TEST_F(TransportBarTest, WhatIsOnNowIsTheStreamsTitleElseTheGuidesProgrammeUntil
     EXPECT_EQ(bar.ReadPlayer(1).onNow, "Evening News");
     screen.streamTitle = "Artist - Song";
     EXPECT_EQ(bar.ReadPlayer(1).onNow, "Artist - Song");
+    // The one answer the status line, the player area and the media controls share.
+    const OnNow onNow = bar.WhatIsOn();
+    EXPECT_EQ(onNow.station, "Channel One");
+    EXPECT_EQ(onNow.Artist(), "Artist");
+    EXPECT_EQ(onNow.Title(), "Song");
+    EXPECT_EQ(onNow.programme, "Evening News");
     screen.streamTitle.clear();
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar.ReadPlayer(1).onNow == "Late Film"; }, 5000));
 
     bar.State().SetCurrent(1, "NOGUIDE", "http://127.0.0.1/other", "Other");
     EXPECT_EQ(bar.ReadPlayer(1).onNow, "");
+}
+
+TEST(OnNowTest, TheStreamsTitleComesFirstAndOnlyItNamesAnArtist) {
+    const struct {
+        const char* streamTitle;
+        const char* programme;
+        const char* text;
+        const char* artist;
+        const char* title;
+    } cases[] = {
+        {"Artist One - First Song", "News", "Artist One - First Song", "Artist One", "First Song"},
+        {"", "News - Weather", "News - Weather", "", "News - Weather"},
+        {"A - B - C", "", "A - B - C", "A", "B - C"},
+        {"Just a jingle", "News", "Just a jingle", "", "Just a jingle"},
+        {" - Untitled", "", " - Untitled", "", " - Untitled"},
+        {"", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        const OnNow onNow{"Station", c.streamTitle, c.programme};
+        EXPECT_EQ(onNow.Text(), c.text) << c.streamTitle;
+        EXPECT_EQ(onNow.Artist(), c.artist) << c.streamTitle;
+        EXPECT_EQ(onNow.Title(), c.title) << c.streamTitle;
+    }
 }
 
 }  // namespace

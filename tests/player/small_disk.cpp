@@ -30,5 +30,10 @@ CSmallDisk::CSmallDisk(int kibibytes) {
 }
 
 CSmallDisk::~CSmallDisk() {
+    Unmount();
+}
+
+void CSmallDisk::Unmount() {
     if (m_mounted) Run("umount", {"-l", m_path}, nullptr);
+    m_mounted = false;
 }

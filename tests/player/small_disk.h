@@ -13,6 +13,8 @@ public:
     CSmallDisk& operator=(const CSmallDisk&) = delete;
 
     bool IsMounted() const { return m_mounted; }
+    // Takes the disk away at once, as an unplugged one goes (files open on it stay open).
+    void Unmount();
     QString Error() const { return m_error; }
     QString Path() const { return m_path; }
 

@@ -153,6 +153,29 @@ TEST_F(TransparentLabelTest, OpaqueLabelCoversTheBitmap) {
     EXPECT_EQ(QColor(shown.pixel(299, 29)), QColor(10, 200, 30));
 }
 
+TEST(CTextLabel, ALineWiderThanTheLabelScrollsThroughItAndOneThatFitsStandsStill) {
+    CTextLabel label;
+    label.resize(120, 20);
+    label.UseBackground(QColor(0, 0, 0)).UseTextColour(QColor(255, 255, 255)).UseScrolling(true);
+    label.show();
+    label.UseText(QStringLiteral("Loop Radio"));
+    EXPECT_FALSE(label.IsScrolling());
+
+    label.UseText(QStringLiteral("Loop Radio, Playing \u2014 Artist One - A Song Too Long To Fit"));
+    EXPECT_TRUE(label.IsScrolling());
+    const QImage before = label.grab().toImage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label.ScrollOffset() > 20; }, 10000));
+    EXPECT_NE(label.grab().toImage(), before) << "the words moved";
+
+    // A longer window: it fits and stands at its start again.
+    label.resize(1200, 20);
+    EXPECT_FALSE(label.IsScrolling());
+    EXPECT_EQ(label.ScrollOffset(), 0);
+    label.resize(120, 20);
+    label.UseScrolling(false);
+    EXPECT_FALSE(label.IsScrolling());
+}
+
 TEST(CTextLabel, BlinkOffPhaseDrawsInTheBackgroundColour) {
     CTextLabel label;
     label.resize(120, 30);
