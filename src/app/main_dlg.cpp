@@ -26,6 +26,7 @@
 #include "platform/window_on_top.h"
 #include "playback/player_screen_dlg.h"
 #include "playback/transport_bar_dlg.h"
+#include "player/mpv_library.h"
 #include "player/video_surface.h"
 #include "settings/app_settings.h"
 #include "settings/player_repair.h"
@@ -244,6 +245,10 @@ void CMainDlg::OnStartupTimer() {
     m_bStarted = true;
     Q_EMIT StartupFinished();
     RunLaunchRequest();
+    // Loading a library holds up every other load, such as a plugin the window needs to show:
+    // the media engine's many libraries load once the enabled window is up, on a thread of
+    // their own (a play asked for before then loads them at once).
+    QTimer::singleShot(0, this, &StartLoadingMediaLibrary);
 }
 
 void CMainDlg::RunLaunchRequest() {
