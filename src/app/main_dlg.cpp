@@ -219,6 +219,8 @@ void CMainDlg::showEvent(QShowEvent* event) {
     CBkDialogST::showEvent(event);
     if (m_bShownOnce) return;
     m_bShownOnce = true;
+    // The file is opened on a thread of its own while the timer runs, for its first tick.
+    m_pCatalogue->StartOpening();
     m_startupTimer.start();
     PlaceSplash();
     m_pSplash->show();
