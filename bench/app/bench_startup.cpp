@@ -3,7 +3,10 @@
 // tables loaded, panels filled) is done, completes the channels list that fills in after it,
 // and quits. The time is that of the screenshot file (the enabled window); list_ready_ms is
 // the program's end (the all-channels list in). Run under an X server (bench/run.sh).
-// peak_MB is the largest resident size a started program reached.
+// Each iteration also starts the floor, a bare Qt widgets program that shows one window of the
+// same size and writes it the same way once painted (bare_window), right after the program, so
+// that both see the same load of the machine: floor_ms is its mean, ratio the program's mean
+// over it. peak_MB is the largest resident size a started program reached.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -12,9 +15,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <optional>
 
 #include <sys/resource.h>
 
@@ -50,31 +55,52 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Starts `program` with `arguments` and waits for its end; the milliseconds from its start to
+// the last write of `shot`, or nothing when it failed. `endedMs` receives the time to its end.
+std::optional<double> TimeToShot(const QString& program, const QStringList& arguments,
+                                 const QString& shot, const QProcessEnvironment& environment,
+                                 double* endedMs) {
+    QFile::remove(shot);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    const qint64 started = QDateTime::currentMSecsSinceEpoch();
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitCode() != 0) return std::nullopt;
+    *endedMs = double(QDateTime::currentMSecsSinceEpoch() - started);
+    const QDateTime written = QFileInfo(shot).fileTime(QFileDevice::FileModificationTime);
+    if (!written.isValid()) return std::nullopt;
+    return double(written.toMSecsSinceEpoch() - started);
+}
+
 void RunStartup(benchmark::State& state, const CInstall& install) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("ZENTAVO_REGISTRY", install.Dir().filePath("registry.reg"));
-    double listReadyMs = 0;
+    const QString floorShot = install.Dir().filePath("floor.png");
+    double programMs = 0, floorMs = 0, listReadyMs = 0;
     for (auto _ : state) {
-        QFile::remove(install.Screenshot());
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        const qint64 started = QDateTime::currentMSecsSinceEpoch();
-        process.start(install.Program(), {"--screenshot", install.Screenshot(), "--after", "0"});
-        if (!process.waitForFinished(120000) || process.exitCode() != 0) {
-            state.SkipWithError("the program did not start and end cleanly");
+        double ended = 0;
+        const std::optional<double> program =
+            TimeToShot(install.Program(), {"--screenshot", install.Screenshot(), "--after", "0"},
+                       install.Screenshot(), environment, &ended);
+        if (!program) {
+            state.SkipWithError("the program did not start, write its window and end cleanly");
             return;
         }
-        const qint64 ended = QDateTime::currentMSecsSinceEpoch();
-        const QDateTime shot =
-            QFileInfo(install.Screenshot()).fileTime(QFileDevice::FileModificationTime);
-        if (!shot.isValid()) {
-            state.SkipWithError("no screenshot");
+        listReadyMs += ended;
+        const std::optional<double> floor =
+            TimeToShot(ZENTAVO_BARE_WINDOW, {floorShot}, floorShot, environment, &ended);
+        if (!floor) {
+            state.SkipWithError("the bare window did not start, write its window and end");
             return;
         }
-        state.SetIterationTime(double(shot.toMSecsSinceEpoch() - started) / 1e3);
-        listReadyMs += double(ended - started);
+        state.SetIterationTime(*program / 1e3);
+        programMs += *program;
+        floorMs += *floor;
     }
-    state.counters["list_ready_ms"] = listReadyMs / double(state.iterations());
+    const double iterations = double(state.iterations());
+    state.counters["list_ready_ms"] = listReadyMs / iterations;
+    state.counters["floor_ms"] = floorMs / iterations;
+    state.counters["ratio"] = programMs / floorMs;
     // The largest peak resident size of any program run so far in this process.
     rusage children{};
     getrusage(RUSAGE_CHILDREN, &children);

@@ -28,6 +28,7 @@
 #include "playback/player_screen_dlg.h"
 #include "playback/station_recorder.h"
 #include "playback/transport_bar_dlg.h"
+#include "player/mpv_library.h"
 #include "player/video_surface.h"
 #include "settings/app_settings.h"
 #include "settings/player_repair.h"
@@ -233,6 +234,8 @@ void CMainDlg::showEvent(QShowEvent* event) {
     CBkDialogST::showEvent(event);
     if (m_bShownOnce) return;
     m_bShownOnce = true;
+    // The file is opened on a thread of its own while the timer runs, for its first tick.
+    m_pCatalogue->StartOpening();
     m_startupTimer.start();
     PlaceSplash();
     m_pSplash->show();
@@ -259,6 +262,10 @@ void CMainDlg::OnStartupTimer() {
     m_bStarted = true;
     Q_EMIT StartupFinished();
     RunLaunchRequest();
+    // Loading a library holds up every other load, such as a plugin the window needs to show:
+    // the media engine's many libraries load once the enabled window is up, on a thread of
+    // their own (a play asked for before then loads them at once).
+    QTimer::singleShot(0, this, &StartLoadingMediaLibrary);
     if (m_pCatalogue->Database().IsOpen()) m_pSources->StartAutomaticRefresh();
     OfferAddPlaylist();
 }

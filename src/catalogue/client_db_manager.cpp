@@ -6,6 +6,7 @@
 #include "platform/user_prompt.h"
 
 #include <type_traits>
+#include <utility>
 
 QString IntToString(qint32 n) {
     return QString::number(n);
@@ -47,9 +48,26 @@ bool CClientDBManager::ShowingErrors(Action&& action) {
 
 bool CClientDBManager::OpenDatabase() {
     if (m_database.IsOpen()) return true;
-    m_bOpenFailed = !ShowingErrors(
-        [&] { m_database.Open(m_strPath, false, false, CatalogueConnectText(m_strPassword)); });
+    m_bOpenFailed = !ShowingErrors([&] {
+        if (!m_opening.valid()) {
+            m_database.Open(m_strPath, false, false, CatalogueConnectText(m_strPassword));
+            return;
+        }
+        // Taken once: after a failure the next use opens the file again itself.
+        auto opening = std::move(m_opening);
+        m_database.TakeOpenFile(*opening.get());  // get() throws the opening's error
+    });
     return !m_bOpenFailed;
+}
+
+void CClientDBManager::StartOpening() {
+    if (m_database.IsOpen() || m_opening.valid()) return;
+    m_opening = std::async(std::launch::async,
+                           [path = m_strPath, connect = CatalogueConnectText(m_strPassword)] {
+                               auto opened = std::make_unique<CDaoDatabase>();
+                               opened->Open(path, false, false, connect);
+                               return opened;
+                           });
 }
 
 bool CClientDBManager::CloseDatabase() {

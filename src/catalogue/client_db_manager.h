@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -82,6 +83,10 @@ public:
 
     // True when the file is open (already, or now); an error is shown.
     bool OpenDatabase();
+    // Starts opening the file on a thread of its own: deriving the key from the password
+    // takes a while. The next OpenDatabase() (the first use) waits for it and shows its error
+    // then, as if it had opened the file itself.
+    void StartOpening();
     // True when the last attempt to open the file failed (and the user was told).
     bool OpenFailed() const { return m_bOpenFailed; }
     // True when the file is closed (already, or now); an error is shown.
@@ -119,6 +124,7 @@ private:
     QString m_strPassword;
     CUserPrompt& m_prompt;
     CCatalogueDatabase m_database;
+    std::future<std::unique_ptr<CDaoDatabase>> m_opening;  // see StartOpening()
     std::unique_ptr<IdNameTable> m_pLanguages;
     std::unique_ptr<IdNameTable> m_pGenres;
     std::unique_ptr<IdNameTable> m_pCountries;

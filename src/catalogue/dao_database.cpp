@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "catalogue/catalogue_constants.h"
 #include "catalogue/dao_exception.h"
@@ -238,6 +239,12 @@ void CDaoDatabase::Create(const QString& path, const QString& connect) {
         OpenKeyed(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, connect);
     m_pConnection->db = db;
     m_pConnection->path = path;
+}
+
+void CDaoDatabase::TakeOpenFile(CDaoDatabase& opened) {
+    if (IsOpen()) Close();
+    std::swap(m_pConnection->db, opened.m_pConnection->db);
+    std::swap(m_pConnection->path, opened.m_pConnection->path);
 }
 
 bool CDaoDatabase::IsOpen() const {

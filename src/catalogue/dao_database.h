@@ -23,6 +23,9 @@ public:
     // Makes a new, empty file keyed with the password of `connect`; fails if the path exists.
     // For the catalogue tool and tests: the program itself never creates the catalogue.
     void Create(const QString& path, const QString& connect);
+    // Takes the open file of `opened` (which is left closed), closing its own first: a file
+    // opened on another thread is handed over this way.
+    void TakeOpenFile(CDaoDatabase& opened);
     bool IsOpen() const;
     // Closes every recordset still open on this database, then the file.
     void Close();

@@ -417,6 +417,10 @@ void CMachineStore::Refresh(bool lockHeld) {
 RegStatus CMachineStore::Modify(const std::function<RegStatus(KeyMap&)>& change) {
     const QFileInfo info(m_filePath);
     if (!QDir().mkpath(info.absolutePath())) return RegStatus::WriteFault;
+    // Nothing is made beside what is not a settings file (a device, a FIFO, a folder): not
+    // even the lock file.
+    Refresh();
+    if (m_writesBlocked) return RegStatus::AccessDenied;
     CFileLock lock(LockFilePath());
     if (!lock.Held()) return RegStatus::WriteFault;
     Refresh(true);

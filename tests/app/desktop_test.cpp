@@ -184,26 +184,40 @@ TEST_F(DesktopTest, PanelsStayAboveTheMainWindowAndMessagesAppearWhereTheUserLoo
     ASSERT_TRUE(Gone("^Search Channels$"));
 }
 
+// What is wrong with a shot of the maximised main window; empty when nothing is.
+QStringList MaximisedPictureFaults(const QImage& shot) {
+    if (shot.width() <= 1000 || shot.height() <= 800)
+        return {QStringLiteral("the shot is %1 x %2").arg(shot.width()).arg(shot.height())};
+    QStringList faults;
+    // Below the picture's 452 rows the left column goes on as its last row, with no second
+    // header strip.
+    for (int y : {500, 700, shot.height() - 60}) {
+        if (shot.pixelColor(50, y) != shot.pixelColor(50, 451))
+            faults << QStringLiteral("the left column differs at row %1").arg(y);
+    }
+    // The control bar runs on under the whole screen, as its last column.
+    const int barRow = shot.height() - 17;
+    if (shot.pixelColor(shot.width() - 20, barRow) != shot.pixelColor(105 + 299, barRow))
+        faults << QStringLiteral("the control bar does not run on to the right");
+    if (shot.pixelColor(shot.width() - 20, barRow) == shot.pixelColor(50, barRow))
+        faults << QStringLiteral("the control bar's row is the left column's colour");
+    return faults;
+}
+
 TEST_F(DesktopTest, AMaximisedWindowContinuesItsPictureAndItsControlBar) {
     const QRect before = session.Geometry(main);
     // A double click on the title bar maximises.
     ASSERT_TRUE(session.Do({"mousemove", QString::number(before.center().x()),
                             QString::number(before.top() - 8), "click", "--repeat", "2", "--delay",
                             "80", "1"}));
-    for (int i = 0; i < 50 && session.Geometry(main).width() <= before.width(); ++i)
-        QThread::msleep(50);
-    QThread::msleep(300);
-    const QImage shot = session.Shot(main);
-    ASSERT_GT(shot.width(), 1000);
-    ASSERT_GT(shot.height(), 800);
-    // Below the picture's 452 rows the left column goes on as its last row, with no second
-    // header strip.
-    for (int y : {500, 700, shot.height() - 60})
-        EXPECT_EQ(shot.pixelColor(50, y), shot.pixelColor(50, 451)) << y;
-    // The control bar runs on under the whole screen, as its last column.
-    const int barRow = shot.height() - 17;
-    EXPECT_EQ(shot.pixelColor(shot.width() - 20, barRow), shot.pixelColor(105 + 299, barRow));
-    EXPECT_NE(shot.pixelColor(shot.width() - 20, barRow), shot.pixelColor(50, barRow));
+    // The window manager resizes the window first; the program paints it at its new size when
+    // it gets to it, which a slower build does later: the picture is waited for, not a time.
+    QStringList faults{QStringLiteral("no shot taken")};
+    for (int i = 0; i < 100 && !faults.isEmpty(); ++i) {
+        if (i > 0) QThread::msleep(100);
+        faults = MaximisedPictureFaults(session.Shot(main));
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("; ").toStdString();
 }
 
 // A station deleted from its right-click menu leaves nothing selected, so "add favorites"

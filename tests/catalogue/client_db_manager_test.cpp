@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/client_db_manager.h"
@@ -75,6 +76,39 @@ TEST_F(ClientDBManagerTest, WrongPasswordOrDamagedFileLeavesTheFileUntouched) {
     EXPECT_FALSE(Manager(damaged)->LoadLookupTables());
     EXPECT_EQ(m_prompt.Requests().size(), 1u);
     EXPECT_EQ(FileBytes(damaged), QByteArray(8192, '\x5a'));
+}
+
+// Opened on a thread of its own (as the program does while its start-up timer runs), the file
+// is used as if opened at its first use, and a failure is told then, once, and not before.
+TEST_F(ClientDBManagerTest, AFileOpenedAheadIsUsedAtItsFirstUseAndItsFailureToldThen) {
+    m_catalogue.FillSample();
+    auto db = Manager(m_catalogue.Path());
+    db->StartOpening();
+    db->StartOpening();  // a second call changes nothing
+    ASSERT_TRUE(db->LoadLookupTables());
+    EXPECT_TRUE(m_prompt.Requests().empty());
+    ASSERT_NE(db->GetCountries(), nullptr);
+    EXPECT_EQ(db->GetCountries()->count, 3);
+    EXPECT_EQ(db->Database().GetName(), m_catalogue.Path());
+
+    auto wrong = Manager(m_catalogue.Path(), QStringLiteral("not the password"));
+    wrong->StartOpening();
+    QThread::msleep(300);  // the failing open has ended by now, on its own thread
+    EXPECT_TRUE(m_prompt.Requests().empty());
+    EXPECT_FALSE(wrong->LoadLookupTables());
+    ASSERT_EQ(m_prompt.Requests().size(), 1u);
+    ExpectOnlyErrorBoxes();
+    EXPECT_TRUE(
+        m_prompt.Texts()[0].contains(QStringLiteral("file is encrypted or is not a database")))
+        << m_prompt.Texts()[0].toStdString();
+    EXPECT_TRUE(wrong->OpenFailed());
+    // The next use tries again itself, and tells again.
+    EXPECT_FALSE(wrong->OpenDatabase());
+    EXPECT_EQ(m_prompt.Requests().size(), 2u);
+
+    // A gateway that never used the file it opened ahead closes it quietly.
+    Manager(m_catalogue.Path())->StartOpening();
+    EXPECT_EQ(m_prompt.Requests().size(), 2u);
 }
 
 TEST_F(ClientDBManagerTest, OpenRecordsetEdgeCases) {

@@ -10,6 +10,7 @@
 #include "platform/machine_store.h"
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -343,7 +344,8 @@ TEST_F(MachineStoreTest, AStoreThatCannotBeWrittenFailsToCreateKeys) {
 }
 
 // A FIFO made the start-up wait for a writer, and a huge file was read whole and then moved
-// aside as damaged: only a regular file of a store's size is read or replaced.
+// aside as damaged, and a device got a lock file beside it: only a regular file of a store's
+// size is read or replaced, and nothing is made beside anything else.
 TEST_F(MachineStoreTest, OnlyARegularFileOfAStoresSizeIsReadOrReplaced) {
     const QString fifo = m_dir.path() + "/fifo.reg";
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -355,7 +357,13 @@ TEST_F(MachineStoreTest, OnlyARegularFileOfAStoresSizeIsReadOrReplaced) {
     }
     const QString folder = m_dir.path() + "/folder.reg";
     ASSERT_TRUE(QDir().mkpath(folder));
-    for (const QString& path : {fifo, large, folder}) {
+    QStringList paths{fifo, large, folder};
+    // A device such as /dev/null, made here when allowed (a lock file beside the real one
+    // would land in /dev).
+    const QString device = m_dir.path() + "/null.reg";
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        paths.append(device);
+    for (const QString& path : paths) {
         SCOPED_TRACE(path.toStdString());
         CMachineStore store(path);
         EXPECT_FALSE(store.OpenKey("K"));
@@ -363,6 +371,11 @@ TEST_F(MachineStoreTest, OnlyARegularFileOfAStoresSizeIsReadOrReplaced) {
         EXPECT_EQ(store.LastStatus(), RegStatus::AccessDenied);
         EXPECT_FALSE(store.WriteProblem().isEmpty());
         EXPECT_TRUE(store.DamagedCopyPath().isEmpty());
+        EXPECT_EQ(QDir(m_dir.path())
+                      .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                      .size(),
+                  paths.size())
+            << "something was made beside it";
     }
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &info), 0);
