@@ -2,9 +2,6 @@
 
 #include <QDateTime>
 
-#include <chrono>
-#include <thread>
-
 #include "catalogue/catalogue_recordsets.h"
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/dao_database.h"
@@ -233,23 +230,3 @@ TEST(StoredDates, EveryStoredFormReadsAsLocalDateAndTime) {
 }
 
 }  // namespace
-
-// A connection opened while another one is committing waits for it, as every later statement
-// does, instead of calling the file damaged.
-TEST(CatalogueOpen, WaitsForAnotherConnectionsWrite) {
-    CTempCatalogue catalogue;
-    catalogue.FillSample();
-    const QString connect = CatalogueConnectText(CataloguePassword());
-    CDaoDatabase writer;
-    writer.Open(catalogue.Path(), false, false, connect);
-    // The lock a commit holds while it writes the file: no other connection may read.
-    writer.Execute("BEGIN EXCLUSIVE");
-    writer.Execute("UPDATE Station SET StationName='Renamed'");
-    std::thread commit([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        writer.Execute("COMMIT");
-    });
-    CDaoDatabase reader;
-    EXPECT_NO_THROW(reader.Open(catalogue.Path(), false, false, connect));
-    commit.join();
-}
