@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -36,7 +37,11 @@ CAddPlaylistDlg::CAddPlaylistDlg(const SourceRecord& source, QWidget* parent)
     addressRow->addWidget(m_pAddress, 1);
     addressRow->addWidget(browse);
     auto* form = new QFormLayout;
-    form->addRow(QLatin1String(kAddressLabel), addressRow);
+    // A row of a layout gets no buddy of its own: the label names the address field itself,
+    // so that its mnemonic works and a screen reader names the field.
+    auto* addressLabel = new QLabel(QLatin1String(kAddressLabel), this);
+    addressLabel->setBuddy(m_pAddress);
+    form->addRow(addressLabel, addressRow);
     form->addRow(QLatin1String(kNameLabel), m_pName);
     form->addRow(QLatin1String(kGuidesLabel), m_pGuides);
     form->addRow(QLatin1String(kIntervalLabel), m_pHours);

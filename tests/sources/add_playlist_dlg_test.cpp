@@ -1,8 +1,11 @@
 // The Add Playlist dialog: the name a playlist gets from its address, and what OK takes.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+
+#include <algorithm>
 
 #include "sources/add_playlist_dlg.h"
 
@@ -45,6 +48,22 @@ TEST(AddPlaylistDlg, TypingAnAddressNamesItUntilANameIsTypedAndOkNeedsBoth) {
     EXPECT_EQ(source.name, "Evening");
     EXPECT_EQ(source.refreshHours, 24);
     EXPECT_TRUE(source.guideAddresses.isEmpty());
+}
+
+// Every label is tied to its field, so that Alt and its letter reach the field and a screen
+// reader names it; a label without one shows its "&" as it is.
+TEST(AddPlaylistDlg, EveryLabelNamesItsField) {
+    CAddPlaylistDlg dialog(SourceRecord{});
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (!label->text().contains('&')) continue;
+        EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+    }
+    const QList<QLineEdit*> fields = dialog.findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly);
+    ASSERT_FALSE(fields.isEmpty());
+    const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                            [&](const QLabel* label) { return label->buddy() == fields[0]; }))
+        << "the address field has no label";
 }
 
 }  // namespace
