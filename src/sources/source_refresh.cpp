@@ -19,18 +19,25 @@ CSourceRefresh::CSourceRefresh(CDaoDatabase& database, const SourceRecord& sourc
     if (m_source.id != 0) LoadKnown();
 }
 
+// The first seven fields of both station queries: code, name, address, country, genre,
+// language and whether it is deleted.
+CSourceRefresh::Known CSourceRefresh::ReadKnown(CDaoRecordset& rows) {
+    Known known;
+    known.code = rows.GetFieldValue(0).toString();
+    known.name = rows.GetFieldValue(1).toString();
+    known.address = rows.GetFieldValue(2).toString().trimmed();
+    known.countryId = rows.GetFieldValue(3).toInt();
+    known.genreId = rows.GetFieldValue(4).toInt();
+    known.languageId = rows.GetFieldValue(5).toInt();
+    known.deleted = rows.GetFieldValue(6).toInt() != 0;
+    return known;
+}
+
 void CSourceRefresh::LoadKnown() {
     CDaoRecordset rows(&m_db);
     rows.Open(QString::fromLatin1(kSqlSourceStations).arg(m_source.id));
     for (; !rows.IsEOF(); rows.MoveNext()) {
-        Known known;
-        known.code = rows.GetFieldValue(0).toString();
-        known.name = rows.GetFieldValue(1).toString();
-        known.address = rows.GetFieldValue(2).toString().trimmed();
-        known.countryId = rows.GetFieldValue(3).toInt();
-        known.genreId = rows.GetFieldValue(4).toInt();
-        known.languageId = rows.GetFieldValue(5).toInt();
-        known.deleted = rows.GetFieldValue(6).toInt() != 0;
+        Known known = ReadKnown(rows);
         known.tvgId = rows.GetFieldValue(7).toString();
         const int index = int(m_known.size());
         if (!known.tvgId.isEmpty()) m_byTvgId.insert(known.tvgId, index);
@@ -65,14 +72,7 @@ std::optional<int> CSourceRefresh::Match(const PlaylistEntry& entry) {
         CDaoRecordset rows(&m_db);
         rows.Open(QLatin1String(anySource ? kSqlUnownedStations : kSqlAllStations));
         for (; !rows.IsEOF(); rows.MoveNext()) {
-            Known known;
-            known.code = rows.GetFieldValue(0).toString();
-            known.name = rows.GetFieldValue(1).toString();
-            known.address = rows.GetFieldValue(2).toString().trimmed();
-            known.countryId = rows.GetFieldValue(3).toInt();
-            known.genreId = rows.GetFieldValue(4).toInt();
-            known.languageId = rows.GetFieldValue(5).toInt();
-            known.deleted = rows.GetFieldValue(6).toInt() != 0;
+            Known known = ReadKnown(rows);
             known.owned = false;
             m_unownedByAddress.insert(known.address, int(m_known.size()));
             m_known.push_back(std::move(known));

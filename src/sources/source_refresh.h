@@ -30,6 +30,8 @@ struct RefreshCounts {
 // name, address, group, country and language. A station of the source that the playlist no
 // longer lists is marked deleted, never removed. Engine errors throw CDaoException; the
 // transaction is then rolled back.
+class CDaoRecordset;
+
 class CSourceRefresh {
 public:
     // `source.id` 0: a source being added (Apply stores it).
@@ -62,6 +64,7 @@ private:
         qint32 countryId, genreId, languageId;
     };
 
+    static Known ReadKnown(CDaoRecordset& rows);
     void LoadKnown();
     std::optional<int> Match(const PlaylistEntry& entry);
     std::optional<int> TakeFirst(const QList<int>& candidates, const PlaylistEntry* sameAddress);
