@@ -177,17 +177,34 @@ protected:
         return 0;
     }
 
-    // Answers Yes to the question a second station asks, when it comes.
+    // Answers Yes to the question a second station asks, when it comes: the box is given the
+    // focus first, and the key is sent again only if the box is still there.
     bool AnswerYes() {
-        const QDeadlineTimer deadline(10000);
+        const QDeadlineTimer deadline(15000);
         while (!deadline.hasExpired()) {
-            if (desktop.Windows("^Zentavo$").size() >= 2) {
-                QThread::msleep(300);  // let the window manager give it the focus
-                return desktop.Keys({"Return"});
+            QList<qulonglong> boxes = desktop.Windows("^Zentavo$");
+            boxes.removeAll(mainWindow);
+            if (boxes.isEmpty()) {
+                QThread::msleep(100);
+                continue;
             }
-            QThread::msleep(100);
+            desktop.Activate(boxes.first());
+            desktop.Keys({"Return"});
+            const QDeadlineTimer closing(3000);
+            while (!closing.hasExpired()) {
+                if (!desktop.Windows("^Zentavo$").contains(boxes.first())) return true;
+                QThread::msleep(100);
+            }
         }
         return false;
+    }
+
+    // What the program says of itself, for a failure's message.
+    std::string PlayerState() {
+        return QStringLiteral("; the player is %1 with \"%2\", %3 window(s) called Zentavo")
+            .arg(PlaybackStatus(), Metadata().value("xesam:title").toString())
+            .arg(desktop.Windows("^Zentavo$").size())
+            .toStdString();
     }
 
     // Waits until the player screen shows the colour over most of its area.
@@ -205,7 +222,7 @@ protected:
 
     // A property of the program's media-control interface, read as the desktop reads it.
     QVariant PlayerProperty(const char* name) {
-        QDBusConnection bus = QDBusConnection::connectToBus(desktop.BusAddress(), "journey");
+        QDBusConnection bus = QDBusConnection::connectToBus(desktop.BusAddress(), desktop.BusAddress());
         QDBusInterface properties("org.mpris.MediaPlayer2.zentavo", "/org/mpris/MediaPlayer2",
                                   "org.freedesktop.DBus.Properties", bus);
         const QDBusReply<QDBusVariant> reply =
@@ -282,11 +299,12 @@ TEST_F(JourneyTest, StationsFromAPlaylistPlayOneAfterAnother) {
         }
         double share = 0;
         EXPECT_TRUE(PictureShows(station.colour, kPictureMs, &share))
-            << "the picture is not on screen: " << share << " of the player screen";
+            << "the picture is not on screen: " << share << " of the player screen"
+            << PlayerState();
         if (station.live) {
             QThread::msleep(kLiveHoldMs);
             EXPECT_TRUE(PictureShows(station.colour, 2000, &share))
-                << "the live picture went: " << share << " of the player screen";
+                << "the live picture went: " << share << " of the player screen" << PlayerState();
         }
     }
     EXPECT_EQ(desktop.WaitForWindow("^Zentavo$", 0), mainWindow)
