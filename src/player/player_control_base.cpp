@@ -130,9 +130,15 @@ void CPlayerControlBase::LeaveFullScreen() {
     if (!m_fullScreen) return;
     m_fullScreen = false;
     setParent(m_homeParent.data(), Qt::Widget);
+    // A widget keeps its window state through a change of parent: without this the next
+    // showFullScreen() finds it already full screen and shows a plain window.
+    setWindowState(windowState() & ~Qt::WindowFullScreen);
     setGeometry(m_homeGeometry);
     show();
     LayOut();
+    // The full-screen window the desktop had active is gone: give the keys back to the window
+    // the picture is in, or the next F11 reaches nothing.
+    window()->activateWindow();
     setFocus(Qt::OtherFocusReason);  // F toggles again from where it was
     Q_EMIT FullScreenLeft();
 }

@@ -482,15 +482,22 @@ protected:
     QTemporaryDir m_media;
 };
 
-// F11 shows the picture full screen; Escape leaves full screen without ending the program.
-// (F11 and F to return, and F from the picture, are tried in the window's own test.)
+// F11 shows the picture full screen; Escape leaves full screen without ending the program, and
+// F11 works again after it (before, the second time the keys reached no window, and then a
+// plain window came). F11 and F to return, and F from the picture, are tried in the window's
+// own test.
 TEST_F(PlayingDesktopTest, F11ShowsThePictureFullScreenAndEscapeLeavesIt) {
-    QThread::msleep(3000);  // the clip has begun to play
-    ASSERT_TRUE(session.Keys({"F11"}));
-    ASSERT_TRUE(WaitForFullScreen(true)) << session.ProgramOutput().toStdString();
-    ASSERT_TRUE(session.Keys({"Escape"}));
-    ASSERT_TRUE(WaitForFullScreen(false));
-    EXPECT_FALSE(session.WaitForExit(500)) << "Escape in full screen only leaves it";
+    // F11 waits for a picture: the clip has begun to play once it shows in the window.
+    for (int i = 0; i < 300 && ShareOfColour(session.Shot(main), qRgb(0, 0, 0xFF), 40) < 0.2; ++i)
+        QThread::msleep(100);
+    for (int time = 1; time <= 3; ++time) {
+        SCOPED_TRACE(time);
+        ASSERT_TRUE(session.Keys({"F11"}));
+        ASSERT_TRUE(WaitForFullScreen(true)) << session.ProgramOutput().toStdString();
+        ASSERT_TRUE(session.Keys({"Escape"}));
+        ASSERT_TRUE(WaitForFullScreen(false));
+        EXPECT_FALSE(session.WaitForExit(500)) << "Escape in full screen only leaves it";
+    }
 }
 
 // The desktop's media keys say Quit while a message box is up: the box goes and the program
