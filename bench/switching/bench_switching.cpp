@@ -247,6 +247,7 @@ bool CSwitchingBench::SelectInChannelsList(int row) {
 
 std::optional<double> CSwitchingBench::TimeSwitch(const QRect& area, int channel,
                                                   const std::function<void()>& command) {
+    m_desktop.ProgramOutput();  // read, so that the program never waits to write
     CScreenWatch watch(m_desktop.Environment());
     // A switch counts only from the other channel's picture.
     if (!watch.Start(area) ||
