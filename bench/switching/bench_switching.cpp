@@ -7,7 +7,7 @@
 // window of the player screen's size given `loadfile` over its IPC socket. The screen is
 // watched at 50 frames per second (ffmpeg x11grab), so times come in 20 ms steps.
 //
-//     bench_switching [SWITCHES]    (default 5 of each kind; run under no X server of its own)
+//     bench_switching [SWITCHES]    (5 of each kind unless told; it starts its own X server)
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
