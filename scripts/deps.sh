@@ -4,7 +4,7 @@ ZENTAVO_PACKAGES=(
     xvfb xauth cmake ninja-build pkg-config g++ libgtest-dev libgmock-dev libbenchmark-dev
     rtsp-server-perl zlib1g-dev libxml2-dev
     dbus-daemon appstream desktop-file-utils
-    openbox xdotool x11-utils imagemagick
+    openbox xdotool x11-utils imagemagick mpv
     at-spi2-core python3-pyatspi
 )
 

@@ -45,6 +45,14 @@ void CStatusWorker::Stop() {
     if (m_thread.joinable()) m_thread.join();
 }
 
+void CStatusWorker::PollSoon() {
+    {
+        std::lock_guard lock(m_sync->mutex);
+        m_sync->pollRequested = true;
+    }
+    m_sync->wake.notify_all();
+}
+
 bool CStatusWorker::StopRequested() {
     std::lock_guard lock(m_sync->mutex);
     return m_sync->stopRequested;
@@ -54,7 +62,7 @@ void CStatusWorker::Run() {
     PollMemory memory;
     while (!StopRequested()) {
         PollOnce(memory);
-        if (!Sleep(m_nPollInterval)) break;
+        if (!SleepUntilNextPoll()) break;
     }
     m_bWorkerRunning = false;
 }
@@ -74,6 +82,9 @@ void CStatusWorker::PollOnce(PollMemory& memory) {
         memory.lastPlay = play;
         memory.lastError = 0;
         memory.toldOnLine = false;
+        // Its first state counts even when the play before ended in the same one (a switch
+        // between two polls, from playing to playing): its page is shown.
+        memory.lastState = -1;
     }
 
     if (reading.errors >= 1) {
@@ -211,4 +222,12 @@ bool CStatusWorker::Sleep(int milliseconds) {
     std::unique_lock lock(m_sync->mutex);
     return !m_sync->wake.wait_for(lock, std::chrono::milliseconds(milliseconds),
                                   [&] { return m_sync->stopRequested; });
+}
+
+bool CStatusWorker::SleepUntilNextPoll() {
+    std::unique_lock lock(m_sync->mutex);
+    m_sync->wake.wait_for(lock, std::chrono::milliseconds(m_nPollInterval),
+                          [&] { return m_sync->stopRequested || m_sync->pollRequested; });
+    m_sync->pollRequested = false;
+    return !m_sync->stopRequested;
 }

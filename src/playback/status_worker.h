@@ -21,8 +21,8 @@ public:
         QString status;
         int state = 0;
         int errors = -1;
-        QString onNow{};  // the stream's title, else the guide's programme; may be empty
-        QString recording{};    // "Recording 0:42" while recording; empty otherwise
+        QString onNow{};      // the stream's title, else the guide's programme; may be empty
+        QString recording{};  // "Recording 0:42" while recording; empty otherwise
         // The failure is a station that played, stopped sending and did not come back.
         bool stoppedSending = false;
     };
@@ -40,7 +40,8 @@ public:
     virtual void SetStatusText(const QString& text) = 0;
 };
 
-// Polls the current player twice a second from its own thread: keeps the idle and
+// Polls the current player twice a second from its own thread (and at once when asked, as
+// when the player says its state changed): keeps the idle and
 // video-shown flags, shows the player's page once the stream plays, reports a failing
 // station once and writes the one-line status. Stops cooperatively within one poll.
 class CStatusWorker {
@@ -57,6 +58,9 @@ public:
     void Start(int pollIntervalMs = kPollIntervalMs);
     // Asks the thread to end, wakes it and waits for it.
     void Stop();
+    // Polls now rather than at the next tick (the player said something changed); the next
+    // tick comes a whole interval later.
+    void PollSoon();
     bool IsRunning() const { return m_bWorkerRunning; }
 
 private:
@@ -64,13 +68,14 @@ private:
         std::mutex mutex;
         std::condition_variable wake;
         bool stopRequested = false;
+        bool pollRequested = false;
     };
 
     // What the worker remembers from one poll to the next.
     struct PollMemory {
         int lastState = -1;
         int lastError = -2;
-        int lastPlay = 0;  // the play count the last error belongs to
+        int lastPlay = 0;         // the play count the last error belongs to
         bool toldOnLine = false;  // its failure stands on the status line until the next play
     };
 
@@ -84,6 +89,8 @@ private:
     bool OnGui(std::function<void()> fn);
     // Sleeps unless a stop comes first; false when stopped.
     bool Sleep(int milliseconds);
+    // Sleeps until the next poll is due or asked for; false when stopped.
+    bool SleepUntilNextPoll();
     bool StopRequested();
 
     CPlaybackState& m_state;

@@ -307,6 +307,12 @@ bool CTransportBarDlg::EnsureRealRegistered() {
 }
 
 void CTransportBarDlg::StartStatusWorker() {
+    // What a player says changed is polled at once: the picture shows as soon as it plays.
+    for (int type : {kPlayerWMP, kPlayerReal}) {
+        if (const CMediaEngine* engine = m_screen.EngineOf(type))
+            connect(engine, &CMediaEngine::StatusChanged, this,
+                    &CTransportBarDlg::OnPlayerStatusChanged, Qt::UniqueConnection);
+    }
     if (!m_worker.IsRunning()) m_worker.Start(CStatusWorker::kPollIntervalMs);
 }
 

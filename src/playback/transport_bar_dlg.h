@@ -117,6 +117,7 @@ private:
     void AdoptStreamName();
     // A playing stream without a picture shows what is on in the player area.
     void ShowSoundOnlyCard();
+    void OnPlayerStatusChanged() { m_worker.PollSoon(); }
     void Play();
     void Pause();
     void Stop();

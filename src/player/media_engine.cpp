@@ -463,9 +463,12 @@ void CMediaEngine::Stop() {
     Publish();
 }
 
+// Sound settings are handed over without waiting: while a source opens, libmpv's core answers
+// a waiting caller only between its steps, and the window would freeze meanwhile.
 void CMediaEngine::SetMute(bool on) {
     if (m_handle == nullptr) return;
-    SetFlag(mpv_names::kMute, on);
+    int flag = on ? 1 : 0;
+    mpv_set_property_async(m_handle, 0, mpv_names::kMute, MPV_FORMAT_FLAG, &flag);
     m_mute = on;
     Publish();
 }
@@ -473,7 +476,7 @@ void CMediaEngine::SetMute(bool on) {
 void CMediaEngine::SetVolume(int level) {
     if (m_handle == nullptr) return;
     double volume = std::clamp(level, 0, 100);
-    mpv_set_property(m_handle, mpv_names::kVolume, MPV_FORMAT_DOUBLE, &volume);
+    mpv_set_property_async(m_handle, 0, mpv_names::kVolume, MPV_FORMAT_DOUBLE, &volume);
     m_volume = static_cast<int>(volume);
     Publish();
 }

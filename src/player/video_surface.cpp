@@ -83,7 +83,30 @@ void CVideoSurface::paintGL() {
 
 void CVideoSurface::OnRenderUpdate(void* context) {
     auto* surface = static_cast<CVideoSurface*>(context);
-    QMetaObject::invokeMethod(surface, qOverload<>(&QWidget::update), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(surface, &CVideoSurface::OnFrame, Qt::QueuedConnection);
+}
+
+void CVideoSurface::OnFrame() {
+    if (isVisible()) {
+        update();
+        return;
+    }
+    // Hidden (a page covers the player while it connects), nothing paints: the frame is let
+    // go at once, else libmpv holds each one for up to 200 ms waiting for its picture, and
+    // the stream starts playing that much later.
+    if (m_context == nullptr) return;
+    makeCurrent();
+    int skip = 1;
+    int waitForDisplayTime = 0;  // nothing is displayed
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
+        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &waitForDisplayTime},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    mpv_render_context_render(m_context, params);
+    doneCurrent();
+    // As if shown: libmpv waits for the swap once swaps are reported.
+    mpv_render_context_report_swap(m_context);
 }
 
 void CVideoSurface::FreeContext() {

@@ -26,6 +26,8 @@ protected:
 
 private:
     static void OnRenderUpdate(void* context);
+    // A new frame is ready: painted when the surface is seen, else let go at once.
+    void OnFrame();
     void FreeContext();
 
     CMediaEngine& m_engine;

@@ -189,6 +189,37 @@ TEST_F(StatusWorkerTest, EachNewFailingPlayIsReportedEvenWithTheSameErrorValue) 
     EXPECT_EQ(host.log.count(failure), 2) << "one report per play";
 }
 
+TEST_F(StatusWorkerTest, ASwitchBetweenTwoPollsShowsTheNewStreamsPage) {
+    // The first stream plays; the next one starts and plays before the next poll, so the
+    // worker never sees it other than playing.
+    state.m_bIdle = 0;
+    host.reading = {"Playing", 3, 0};
+    StartWith(1, "Alpha");
+    Polls();
+    ASSERT_EQ(host.log, QStringList({"page 1"}));
+
+    state.m_bVideoShown = 0;  // as a new play leaves it, showing the connecting page
+    ++state.m_nPlayCount;
+    Polls();
+    EXPECT_EQ(host.log, QStringList({"page 1", "page 1"}));
+    EXPECT_EQ(state.m_bVideoShown, 1);
+}
+
+TEST_F(StatusWorkerTest, AChangeThePlayerReportsIsPolledWithoutWaitingForTheNextTick) {
+    state.m_bIdle = 0;
+    host.reading = {"Buffering (40%)", 6, 0};
+    state.SetCurrent(1, "S1", "http://127.0.0.1/a", "Radio One");
+    worker.Start(3600 * 1000);  // no tick comes during the test
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host.statusTexts.size() == 1; }, 10000));
+
+    host.reading = {"Playing", 3, 0};
+    worker.PollSoon();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return host.statusTexts.last() == " Radio One, Playing"; }, 10000))
+        << "the change was not polled";
+    EXPECT_EQ(host.log, QStringList({"page 1"}));
+}
+
 TEST_F(StatusWorkerTest, FirstRealPlayerStreamIsRestartedOnceBeforeItsPageShows) {
     state.m_bIdle = 0;
     host.reading = {"Playing", 3, 0};
