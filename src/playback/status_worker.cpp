@@ -116,8 +116,10 @@ void CStatusWorker::ReportFailure(int playerType, const QString& message, int er
     const QString told = QLatin1Char(' ') + message;
     m_state.SetLastStatus(told);
     if (!OnGui([this, told] { m_host.SetStatusText(told); })) return;
-    if (!m_state.m_bQuietFailure && !OnGui([this, message] { m_host.ShowFailure(message); }))
-        return;
+    const bool shown = m_state.m_bQuietFailure
+                           ? OnGui([this, message] { m_host.NoticeFailure(message); })
+                           : OnGui([this, message] { m_host.ShowFailure(message); });
+    if (!shown) return;
     if (!OnGui([this, playerType] { m_host.ResetAfterFailure(playerType); })) return;
     if (m_state.m_bQuietFailure) return;
     const QString line = kIdleStatusText;

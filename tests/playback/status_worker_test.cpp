@@ -25,6 +25,7 @@ public:
     void ShowPlayerPage(int page) override { log << QString("page %1").arg(page); }
     void RestartPlayer(int type) override { log << QString("restart %1").arg(type); }
     void ShowFailure(const QString& text) override { log << "failure: " + text; }
+    void NoticeFailure(const QString& text) override { log << "notice: " + text; }
     void ResetAfterFailure(int type) override { log << QString("reset %1").arg(type); }
     void SetStatusText(const QString& text) override { statusTexts << text; }
 };
@@ -141,7 +142,9 @@ TEST_F(StatusWorkerTest, AFailedPlayTheDesktopAskedForIsToldOnTheStatusLineWitho
     Polls();
     host.reading.errors = 1;
     Polls(8);
-    EXPECT_EQ(host.log, QStringList{"reset 1"});
+    EXPECT_EQ(host.log,
+              QStringList({"notice: Channel Dead FM is not available now! Please try again later!",
+                           "reset 1"}));
     EXPECT_EQ(host.statusTexts.last(),
               " Channel Dead FM is not available now! Please try again later!");
     EXPECT_EQ(state.m_bIdle, 1);
