@@ -70,9 +70,12 @@ void CStatusWorker::PollOnce(PollMemory& memory) {
         }))
         return;
     if (play != memory.lastPlay) {
-        // A new play: its first failure is reported even with the same error value.
+        // A new play: its first failure is reported even with the same error value, and its
+        // first state is taken even when the play before ended in the same one (a stream that
+        // is playing by the next poll still shows its page).
         memory.lastPlay = play;
         memory.lastError = 0;
+        memory.lastState = -1;
         memory.toldOnLine = false;
     }
 
