@@ -29,6 +29,8 @@ inline constexpr char kDontAskAgain[] = "Don't ask again";
 inline constexpr char kOptionsTitle[] = "Options";
 inline constexpr char kOptionAskReplace[] =
     "Ask before stopping what plays to play another station";
+inline constexpr char kOptionSongNotices[] =
+    "Tell the desktop of each new song while the window is in the background";
 inline constexpr char kMsgEnterValidAddress[] = "Please enter a valid address for playing!";
 
 // Menu commands: the same id in every menu that carries the command.

@@ -16,6 +16,7 @@
 #include "platform/launcher.h"
 #include "platform/quit_signals.h"
 #include "platform/user_prompt.h"
+#include "playback/transport_bar_dlg.h"
 #include "settings/app_settings.h"
 
 namespace {
@@ -74,6 +75,8 @@ int CPlayerApp::InitInstance() {
     mediaControl.Register();  // without a session bus the program runs as before
     CSongNotifier songNotices(mediaTarget, QDBusConnection::sessionBus(),
                               [&mainWindow] { return mainWindow.Settings().GetSongNotices(); });
+    connect(mainWindow.TransportBar(), &CTransportBarDlg::FailureNoticed, &songNotices,
+            &CSongNotifier::NoticeFailure);
     mainWindow.Run();
     return mainWindow.ScreenshotFailed() ? 1 : 0;
 }

@@ -25,11 +25,19 @@ void CSongNotifier::Check() {
              : QString();
     if (seen == m_song) return;
     m_song = seen;
-    if (!song || status.windowActive || !m_wanted()) return;
+    if (!song || !Wanted()) return;
     const QString by = status.artist.isEmpty()
                            ? status.title
                            : status.artist + QStringLiteral(" \u2014 ") + status.title;
     Notify(status.onNow, by);
+}
+
+void CSongNotifier::NoticeFailure(const QString& text) {
+    if (m_bus.isConnected() && Wanted()) Notify(QLatin1String(kMprisIdentity), text);
+}
+
+bool CSongNotifier::Wanted() const {
+    return !m_target.Status().windowActive && m_wanted();
 }
 
 void CSongNotifier::Notify(const QString& summary, const QString& body) {

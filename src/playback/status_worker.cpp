@@ -78,9 +78,12 @@ void CStatusWorker::PollOnce(PollMemory& memory) {
         }))
         return;
     if (play != memory.lastPlay) {
-        // A new play: its first failure is reported even with the same error value.
+        // A new play: its first failure is reported even with the same error value, and its
+        // first state is taken even when the play before ended in the same one (a stream that
+        // is playing by the next poll still shows its page).
         memory.lastPlay = play;
         memory.lastError = 0;
+        memory.lastState = -1;
         memory.toldOnLine = false;
         // Its first state counts even when the play before ended in the same one (a switch
         // between two polls, from playing to playing): its page is shown.
@@ -127,8 +130,10 @@ void CStatusWorker::ReportFailure(int playerType, const QString& message, int er
     const QString told = QLatin1Char(' ') + message;
     m_state.SetLastStatus(told);
     if (!OnGui([this, told] { m_host.SetStatusText(told); })) return;
-    if (!m_state.m_bQuietFailure && !OnGui([this, message] { m_host.ShowFailure(message); }))
-        return;
+    const bool shown = m_state.m_bQuietFailure
+                           ? OnGui([this, message] { m_host.NoticeFailure(message); })
+                           : OnGui([this, message] { m_host.ShowFailure(message); });
+    if (!shown) return;
     if (!OnGui([this, playerType] { m_host.ResetAfterFailure(playerType); })) return;
     if (m_state.m_bQuietFailure) return;
     const QString line = kIdleStatusText;

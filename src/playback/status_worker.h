@@ -35,6 +35,9 @@ public:
     virtual void RestartPlayer(int playerType) = 0;
     // A modal message with an OK button; returns once the user has closed it.
     virtual void ShowFailure(const QString& text) = 0;
+    // A failure that is told without a box (the status line says it), for the desktop's
+    // notices; returns at once.
+    virtual void NoticeFailure(const QString& text) = 0;
     // Stops the player and returns the player screen and the buttons to their idle look.
     virtual void ResetAfterFailure(int playerType) = 0;
     virtual void SetStatusText(const QString& text) = 0;

@@ -340,6 +340,10 @@ void CTransportBarDlg::ShowFailure(const QString& text) {
     m_prompt.Tell(window(), text);
 }
 
+void CTransportBarDlg::NoticeFailure(const QString& text) {
+    Q_EMIT FailureNoticed(text);
+}
+
 void CTransportBarDlg::ResetAfterFailure(int playerType) {
     m_screen.Stop(playerType);
     m_screen.ShowPage(kPageBlank);

@@ -80,6 +80,8 @@ public:
 Q_SIGNALS:
     // The one-line playback status for the main window's title label.
     void StatusText(const QString& text);
+    // A play failed where no box may say so (the desktop's media controls asked for it).
+    void FailureNoticed(const QString& text);
 
 public:
     // CPlayFlowHost
@@ -95,6 +97,7 @@ public:
     void ShowPlayerPage(int page) override;
     void RestartPlayer(int playerType) override;
     void ShowFailure(const QString& text) override;
+    void NoticeFailure(const QString& text) override;
     void ResetAfterFailure(int playerType) override;
     void SetStatusText(const QString& text) override;
 

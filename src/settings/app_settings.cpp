@@ -92,6 +92,12 @@ bool CAppSettings::SetAskBeforeReplacing(bool ask) {
     return true;
 }
 
+bool CAppSettings::SetSongNotices(bool on) {
+    if (!WriteDword(kValueSongNotices, on ? 1 : 0)) return false;
+    m_bSongNotices = on;
+    return true;
+}
+
 bool CAppSettings::IsWMPInstalled() {
     m_bWMPInstalled = m_detection.IsWMPInstalled();
     return m_bWMPInstalled;

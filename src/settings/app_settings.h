@@ -44,6 +44,7 @@ public:
     // Whether the desktop is told of each new song while the window is in the background:
     // yes unless "songnotices" is 0.
     bool GetSongNotices() const { return m_bSongNotices; }
+    bool SetSongNotices(bool on);
 
     // Opens a page (a URL or a local file path) in the browser and returns at once; whether a
     // browser was found is not reported.

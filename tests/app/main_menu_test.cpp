@@ -238,6 +238,36 @@ TEST_F(MainMenuTest, PagesOpenInTheBrowserAndOptionsSetsTheQuestionBeforeReplaci
     EXPECT_TRUE(prompt.Texts().isEmpty());
 }
 
+// Options turns the notices of new songs off and on again; the choice outlasts the program
+// (a new start reads it from the machine store), and Cancel changes nothing.
+TEST_F(MainMenuTest, OptionsTurnsTheSongNoticesOffAndOn) {
+    MakeWindow();
+    ASSERT_TRUE(window->Settings().GetSongNotices());
+    auto storedNotices = [this] {
+        CMachineStore store;
+        CAppSettings stored(store, launcher);
+        stored.Load();
+        return stored.GetSongNotices();
+    };
+    for (const bool wanted : {false, true}) {
+        WhenModal<COptionsDlg>([wanted](COptionsDlg* options) {
+            EXPECT_EQ(options->SongNoticesBox()->isChecked(), !wanted);
+            options->SongNoticesBox()->setChecked(wanted);
+            options->accept();
+        });
+        Choose(kCmdOptions, true);
+        EXPECT_EQ(window->Settings().GetSongNotices(), wanted);
+        EXPECT_EQ(storedNotices(), wanted);
+    }
+    WhenModal<COptionsDlg>([](COptionsDlg* options) {
+        options->SongNoticesBox()->setChecked(false);
+        options->reject();
+    });
+    Choose(kCmdOptions, true);
+    EXPECT_TRUE(window->Settings().GetSongNotices());
+    EXPECT_TRUE(storedNotices());
+}
+
 TEST_F(MainMenuTest, AlwaysOnTopTogglesWindowCheckMarkAndSettingWithoutEndingTheLoop) {
     StoreOnTop(1);
     MakeWindow();

@@ -362,3 +362,44 @@ TEST_F(MprisTest, SecondInstanceTakesItsOwnNameAndNoBusIsQuiet) {
 }  // namespace
 
 #include "mpris_test.moc"
+
+// A dead address opened while a radio plays: from the moment it is tried, the status line
+// names it (never the radio before it), and once it has failed the line says so for as long
+// as the player is stopped, with no state of the radio left behind.
+TEST_F(MprisTest, WhileARadioPlaysTheStatusLineNamesTheDeadAddressTriedAndItsTrueState) {
+    const QString radio = test_media::LongPath(test_media::Kind::Mp3);
+    ASSERT_FALSE(radio.isEmpty()) << "ffmpeg could not make the clip";
+    CTestHttpServer server(test_media::Dir());
+    ASSERT_TRUE(server.Start());
+    CMainDlg window(m_windowPrompt, m_launcher, m_catalogue.Path());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.IsStarted(); }, 20000));
+    window.TransportBar()->SetConnectionCheck([] { return true; });
+    CMainWindowMediaTarget target(window, m_windowPrompt);
+    CMprisService service(target, m_bus.Connect(QStringLiteral("player")));
+    ASSERT_TRUE(service.Register());
+    QStringList lines;
+    QObject::connect(window.TransportBar(), &CTransportBarDlg::StatusText,
+                     [&](const QString& line) { lines << line; });
+
+    Call(kMprisPlayerInterface, "OpenUri", {server.Url("/icy/" + QFileInfo(radio).fileName())});
+    ASSERT_TRUE(WaitForStatus("Playing"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window.TitleLabel()->text().contains("Loopback Radio, Playing"); }, 10000))
+        << window.TitleLabel()->text().toStdString();
+
+    lines.clear();
+    const QString dead = QStringLiteral("http://127.0.0.1:%1/live.mp3").arg(UnusedPort());
+    Call(kMprisPlayerInterface, "OpenUri", {dead});
+    const QString failed =
+        " Channel 127.0.0.1/live.mp3 is not available now! Please try again later!";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.TitleLabel()->text() == failed; }, 20000))
+        << window.TitleLabel()->text().toStdString();
+    QTest::qWait(2000);  // a few more polls of the stopped player
+    EXPECT_EQ(Status(), "Stopped");
+    EXPECT_EQ(window.TitleLabel()->text(), failed);
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.startsWith(" 127.0.0.1/live.mp3, ") || line == failed)
+            << line.toStdString();
+    EXPECT_TRUE(m_prompt.Texts().isEmpty()) << m_prompt.Texts().join(" | ").toStdString();
+}

@@ -104,6 +104,33 @@ TEST_F(SongNotifierTest, EachNewSongIsToldOnceWhileTheWindowIsInTheBackground) {
     EXPECT_EQ(m_notices.notices.size(), 2);
 }
 
+// A play the desktop asked for that failed after its answer is told as a notice, under the
+// same rule as a song: wanted, and the window (whose status line says it) in the background.
+TEST_F(SongNotifierTest, AFailedPlayIsToldAsANoticeUnderTheSameRule) {
+    CSongNotifier notifier(m_target, m_bus.Connect(QStringLiteral("player")),
+                           [this] { return m_wanted; });
+    m_target.status = MediaStatus{};  // the failed play left the player stopped
+    const QString failure = "Channel Dead FM is not available now! Please try again later!";
+    const struct {
+        bool wanted;
+        bool windowActive;
+        bool told;
+    } cases[] = {{true, false, true}, {false, false, false}, {true, true, false}};
+    for (const auto& c : cases) {
+        m_wanted = c.wanted;
+        m_target.status.windowActive = c.windowActive;
+        const auto before = m_notices.notices.size();
+        notifier.NoticeFailure(failure);
+        Looks();
+        ASSERT_EQ(m_notices.notices.size(), before + (c.told ? 1 : 0))
+            << c.wanted << " " << c.windowActive;
+        if (c.told) {
+            EXPECT_EQ(m_notices.notices.last().summary, QLatin1String(kMprisIdentity));
+            EXPECT_EQ(m_notices.notices.last().body, failure);
+        }
+    }
+}
+
 }  // namespace
 
 #include "song_notifier_test.moc"

@@ -380,4 +380,75 @@ TEST_F(JourneyTest, TheSessionsEndLeavesARecordingWhole) {
     EXPECT_EQ(errors, "") << "the file is damaged";
 }
 
+// A radio has no picture: the player area names the station and the song in large letters
+// instead of staying black (also after a film has shown its picture there), and the song's
+// text follows the song.
+TEST_F(JourneyTest, ARadioShowsItsStationAndSongInThePlayerArea) {
+    const QString media = test_env::SandboxDir() + "/served-card";
+    ASSERT_TRUE(MakeRadio(media)) << "ffmpeg could not make the test media";
+    const Station& film = kStations[1];
+    ASSERT_TRUE(RunTool("ffmpeg", QStringList{"-v", "error", "-y"} + ColourInput(film.colour, 20) +
+                                      QStringList{"-c:v", "wmv2", "-c:a", "wmav2",
+                                                  media + "/green.wmv"}));
+    CServerThread server(media);
+    ASSERT_TRUE(server.Start());
+    const QString playlist = WritePlaylist(
+        test_env::SandboxDir() + "/card.m3u",
+        {{film.name, server.Url(film.path)}, {"Delta Radio", server.Url("/icy/radio.mp3")}});
+    ASSERT_TRUE(InstallProgram(desktop.ProgramFolder(), playlist));
+    ASSERT_TRUE(desktop.StartProgram()) << desktop.Error().toStdString();
+    mainWindow = desktop.MainWindow();
+    desktop.Do({"windowmove", QString::number(mainWindow), "20", "40"});
+
+    auto playerArea = [&] {
+        return desktop.Screenshot(kPictureArea.translated(desktop.Geometry(mainWindow).topLeft()));
+    };
+    const qulonglong panel = OpenChannelsList();
+    ASSERT_NE(panel, 0u) << "the Channels List did not open";
+    desktop.ClickAt(panel, {kListX, kFirstRowY}, 2);
+    double share = 0;
+    ASSERT_TRUE(PictureShows(film.colour, kPictureMs, &share)) << share << PlayerState();
+    const QImage picture = playerArea();
+    const qulonglong panelAgain = OpenChannelsList();
+    ASSERT_NE(panelAgain, 0u) << "the Channels List did not open again";
+    desktop.ClickAt(panelAgain, {kListX, kFirstRowY + kRowHeight}, 2);
+    ASSERT_TRUE(AnswerYes()) << "no question before replacing the stream";
+    auto songShown = [&] { return Metadata().value("xesam:title").toString().startsWith("Song "); };
+    const QDeadlineTimer playing(kPictureMs);
+    while (!songShown() && !playing.hasExpired()) QThread::msleep(250);
+    ASSERT_TRUE(songShown()) << PlayerState();
+
+    // Text drawn in several colours with smoothed edges, over most of the area: neither a
+    // black rectangle nor the film's last picture.
+    const QString song = Metadata().value("xesam:title").toString();
+    QImage card;
+    const QDeadlineTimer shown(5000);
+    do {
+        QThread::msleep(300);
+        card = playerArea();
+    } while ((ColourCount(card) < 16 || ShareOfColour(card, 0x000000, 24) > 0.5) &&
+             !shown.hasExpired());
+    EXPECT_LT(ShareOfColour(card, 0x000000, 24), 0.5) << "the player area is black";
+    EXPECT_LT(ShareOfColour(card, film.colour, 40), 0.5) << "the film's picture stayed";
+    EXPECT_GE(ColourCount(card), 16) << "no text is drawn in the player area";
+    EXPECT_GT(ChangedPixels(picture, card), card.width() * card.height() / 2);
+
+    // The next song: the area is drawn again, and only where the song's text is.
+    const QDeadlineTimer next(3 * kIcyTitleSeconds * 1000);
+    while (Metadata().value("xesam:title").toString() == song && !next.hasExpired())
+        QThread::msleep(200);
+    ASSERT_NE(Metadata().value("xesam:title").toString(), song) << "the song never changed";
+    QImage nextSong;
+    qint64 changed = 0;
+    const QDeadlineTimer redrawn(3000);
+    do {
+        QThread::msleep(200);
+        nextSong = playerArea();
+        changed = ChangedPixels(card, nextSong);
+    } while (changed <= 20 && !redrawn.hasExpired());
+    EXPECT_GT(changed, 20) << "the song's text did not change";
+    EXPECT_LT(changed, nextSong.width() * nextSong.height() / 4) << "more than the song changed";
+    ASSERT_TRUE(desktop.EndProgram());
+}
+
 }  // namespace

@@ -25,6 +25,7 @@ public:
     void ShowPlayerPage(int page) override { log << QString("page %1").arg(page); }
     void RestartPlayer(int type) override { log << QString("restart %1").arg(type); }
     void ShowFailure(const QString& text) override { log << "failure: " + text; }
+    void NoticeFailure(const QString& text) override { log << "notice: " + text; }
     void ResetAfterFailure(int type) override { log << QString("reset %1").arg(type); }
     void SetStatusText(const QString& text) override { statusTexts << text; }
 };
@@ -91,6 +92,24 @@ TEST_F(StatusWorkerTest, PlayingStreamShowsNameAndStatusAndThePlayerPageOnce) {
               " Radio One, Playing, Recording 0:07 \u2014 Artist - Second Song");
 }
 
+TEST_F(StatusWorkerTest, ANewPlayAlreadyPlayingAtTheNextPollShowsItsPageAgain) {
+    state.m_bIdle = 0;
+    host.reading = {"Playing", 3, 0};
+    StartWith(1, "Film");
+    Polls();
+    ASSERT_EQ(host.log, QStringList({"page 1"}));
+
+    // As the play flow starts a quick radio: between two polls it goes from connecting to
+    // playing, so the worker sees the same state as for the film.
+    state.SetCurrent(1, "S2", "http://127.0.0.1/radio", "Radio");
+    state.m_bVideoShown = 0;
+    ++state.m_nPlayCount;
+    Polls();
+    EXPECT_EQ(host.log, QStringList({"page 1", "page 1"}));
+    EXPECT_EQ(state.m_bVideoShown, 1);
+    EXPECT_EQ(host.statusTexts.last(), " Radio, Playing");
+}
+
 TEST_F(StatusWorkerTest, AFailedPlayWithNothingToSayShowsTheInvitation) {
     state.m_bIdle = 0;
     host.reading = {"", 0, 0};
@@ -141,7 +160,9 @@ TEST_F(StatusWorkerTest, AFailedPlayTheDesktopAskedForIsToldOnTheStatusLineWitho
     Polls();
     host.reading.errors = 1;
     Polls(8);
-    EXPECT_EQ(host.log, QStringList{"reset 1"});
+    EXPECT_EQ(host.log,
+              QStringList({"notice: Channel Dead FM is not available now! Please try again later!",
+                           "reset 1"}));
     EXPECT_EQ(host.statusTexts.last(),
               " Channel Dead FM is not available now! Please try again later!");
     EXPECT_EQ(state.m_bIdle, 1);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 
 #include <unistd.h>
@@ -344,4 +345,27 @@ double ShareOfColour(const QImage& image, QRgb colour, int tolerance) {
         }
     }
     return double(near) / (qint64(rgb.width()) * rgb.height());
+}
+
+int ColourCount(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    QSet<QRgb> colours;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) colours.insert(line[x]);
+    }
+    return int(colours.size());
+}
+
+qint64 ChangedPixels(const QImage& before, const QImage& after) {
+    if (before.size() != after.size()) return -1;
+    const QImage a = before.convertToFormat(QImage::Format_RGB32);
+    const QImage b = after.convertToFormat(QImage::Format_RGB32);
+    qint64 changed = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* lineA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* lineB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) changed += lineA[x] != lineB[x];
+    }
+    return changed;
 }

@@ -113,3 +113,7 @@ bool LinkOrCopy(const QString& from, const QString& to);
 
 // The share of the image's pixels within `tolerance` (per channel) of `colour`, from 0 to 1.
 double ShareOfColour(const QImage& image, QRgb colour, int tolerance);
+// How many different colours the image holds (a plain rectangle has one; drawn text, many).
+int ColourCount(const QImage& image);
+// How many pixels differ between two images of the same size; -1 when the sizes differ.
+qint64 ChangedPixels(const QImage& before, const QImage& after);
