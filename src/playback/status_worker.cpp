@@ -85,9 +85,6 @@ void CStatusWorker::PollOnce(PollMemory& memory) {
         memory.lastError = 0;
         memory.lastState = -1;
         memory.toldOnLine = false;
-        // Its first state counts even when the play before ended in the same one (a switch
-        // between two polls, from playing to playing): its page is shown.
-        memory.lastState = -1;
     }
 
     if (reading.errors >= 1) {

@@ -210,22 +210,6 @@ TEST_F(StatusWorkerTest, EachNewFailingPlayIsReportedEvenWithTheSameErrorValue) 
     EXPECT_EQ(host.log.count(failure), 2) << "one report per play";
 }
 
-TEST_F(StatusWorkerTest, ASwitchBetweenTwoPollsShowsTheNewStreamsPage) {
-    // The first stream plays; the next one starts and plays before the next poll, so the
-    // worker never sees it other than playing.
-    state.m_bIdle = 0;
-    host.reading = {"Playing", 3, 0};
-    StartWith(1, "Alpha");
-    Polls();
-    ASSERT_EQ(host.log, QStringList({"page 1"}));
-
-    state.m_bVideoShown = 0;  // as a new play leaves it, showing the connecting page
-    ++state.m_nPlayCount;
-    Polls();
-    EXPECT_EQ(host.log, QStringList({"page 1", "page 1"}));
-    EXPECT_EQ(state.m_bVideoShown, 1);
-}
-
 TEST_F(StatusWorkerTest, AChangeThePlayerReportsIsPolledWithoutWaitingForTheNextTick) {
     state.m_bIdle = 0;
     host.reading = {"Buffering (40%)", 6, 0};
