@@ -4,17 +4,19 @@
 
 namespace {
 
-constexpr qint64 kDaySeconds = 24 * 3600;
-// Days kept before the store starts afresh: a few screens' worth, whatever the scrolling.
-constexpr int kMostDaysKept = 4096;
+// Programmes are read a quarter of a day at a time: a screen spans one or two such blocks, and
+// a block reads few more programmes than it shows.
+constexpr qint64 kBlockSeconds = 6 * 3600;
+// Blocks kept before the store starts afresh: many screens' worth, whatever the scrolling.
+constexpr int kMostBlocksKept = 8192;
 
-qint64 DayOf(const QDateTime& time) {
+qint64 BlockOf(const QDateTime& time) {
     const qint64 seconds = time.toSecsSinceEpoch();
-    return seconds >= 0 ? seconds / kDaySeconds : (seconds - kDaySeconds + 1) / kDaySeconds;
+    return seconds >= 0 ? seconds / kBlockSeconds : (seconds - kBlockSeconds + 1) / kBlockSeconds;
 }
 
-QDateTime DayStart(qint64 day) {
-    return QDateTime::fromSecsSinceEpoch(day * kDaySeconds, Qt::UTC);
+QDateTime BlockStart(qint64 block) {
+    return QDateTime::fromSecsSinceEpoch(block * kBlockSeconds, Qt::UTC);
 }
 
 }  // namespace
@@ -27,7 +29,7 @@ ProgrammeTime TimeOf(const GuideProgramme& programme, const QDateTime& now) {
 void CTvGuideModel::SetStations(std::vector<TvGuideStation> stations) {
     m_stations = std::move(stations);
     m_channels.assign(m_stations.size(), std::nullopt);
-    m_days.clear();
+    m_blocks.clear();
     m_error.clear();
 }
 
@@ -48,35 +50,35 @@ const GuideChannel& CTvGuideModel::ChannelOf(int row) {
     return *channel;
 }
 
-// A programme that runs over midnight (UTC) is in both days' lists.
-const std::vector<GuideProgramme>& CTvGuideModel::Day(int row, qint64 day) {
-    const quint64 key = (quint64(row) << 32) | quint32(day);
-    auto found = m_days.constFind(key);
-    if (found != m_days.constEnd()) return *found;
-    if (m_days.size() >= kMostDaysKept) m_days.clear();
+// A programme that runs over a block's end is in both blocks' lists.
+const std::vector<GuideProgramme>& CTvGuideModel::Block(int row, qint64 block) {
+    const quint64 key = (quint64(row) << 32) | quint32(block);
+    auto found = m_blocks.constFind(key);
+    if (found != m_blocks.constEnd()) return *found;
+    if (m_blocks.size() >= kMostBlocksKept) m_blocks.clear();
     std::vector<GuideProgramme> programmes;
     const GuideChannel& channel = ChannelOf(row);
     if (!channel.key.isEmpty()) {
         try {
-            programmes = m_lookup.Programmes(channel, DayStart(day), DayStart(day + 1));
+            programmes = m_lookup.Programmes(channel, BlockStart(block), BlockStart(block + 1));
         } catch (const CDaoException& error) {
             m_error = error.Description();
         }
     }
-    return *m_days.insert(key, std::move(programmes));
+    return *m_blocks.insert(key, std::move(programmes));
 }
 
 std::vector<GuideProgramme> CTvGuideModel::Programmes(int row, const QDateTime& from,
                                                       const QDateTime& to) {
     std::vector<GuideProgramme> programmes;
     if (row < 0 || row >= RowCount() || from >= to) return programmes;
-    const qint64 first = DayOf(from);
-    const qint64 last = DayOf(to.addSecs(-1));
-    for (qint64 day = first; day <= last; ++day) {
-        const QDateTime dayStart = DayStart(day);
-        for (const GuideProgramme& programme : Day(row, day)) {
-            // Already taken from the day before.
-            if (day != first && programme.start < dayStart) continue;
+    const qint64 first = BlockOf(from);
+    const qint64 last = BlockOf(to.addSecs(-1));
+    for (qint64 block = first; block <= last; ++block) {
+        const QDateTime blockStart = BlockStart(block);
+        for (const GuideProgramme& programme : Block(row, block)) {
+            // Already taken from the block before.
+            if (block != first && programme.start < blockStart) continue;
             if (programme.start < to && programme.stop > from) programmes.push_back(programme);
         }
     }

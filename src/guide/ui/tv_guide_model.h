@@ -16,8 +16,8 @@ ProgrammeTime TimeOf(const GuideProgramme& programme, const QDateTime& now);
 
 // The TV guide's data: its rows (stations) and, for any window of time, a row's programmes.
 // Nothing is read before it is needed: a row's guide channel is found the first time the row
-// is shown, and its programmes are read a UTC day at a time and kept, so that scrolling reads
-// only the days and rows that come into view. Guide errors do not throw: the row shows
+// is shown, and its programmes are read a few hours at a time and kept, so that scrolling
+// reads only the hours and rows that come into view. Guide errors do not throw: the row shows
 // nothing, and Error() says why.
 class CTvGuideModel {
 public:
@@ -41,12 +41,12 @@ public:
     const QString& Error() const { return m_error; }
 
 private:
-    const std::vector<GuideProgramme>& Day(int row, qint64 day);
+    const std::vector<GuideProgramme>& Block(int row, qint64 block);
     const GuideChannel& ChannelOf(int row);
 
     CGuideLookup m_lookup;
     std::vector<TvGuideStation> m_stations;
     std::vector<std::optional<GuideChannel>> m_channels;  // by row, once found
-    QHash<quint64, std::vector<GuideProgramme>> m_days;   // by row and day
+    QHash<quint64, std::vector<GuideProgramme>> m_blocks;  // by row and block of hours
     QString m_error;
 };

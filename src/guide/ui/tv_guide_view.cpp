@@ -35,11 +35,8 @@ int MinutesBetween(const QDateTime& from, const QDateTime& to) {
     return int(from.secsTo(to) / 60);
 }
 
-QString TimeSpan(const GuideProgramme& programme) {
-    const QString format = QStringLiteral("HH:mm");
-    return programme.start.toLocalTime().toString(format) + QChar(0x2013) +
-           programme.stop.toLocalTime().toString(format);
-}
+// Times of day already turned into text; a few screens' worth.
+constexpr int kMostClockTexts = 20000;
 
 bool SameProgramme(const GuideProgramme& a, const GuideProgramme& b) {
     return a.start == b.start && a.stop == b.stop && a.title == b.title;
@@ -224,20 +221,34 @@ void CTvGuideView::PaintRow(QPainter& painter, int row, const QDateTime& now) {
     painter.drawLine(0, rect.bottom(), viewport()->width(), rect.bottom());
 }
 
+// The texts are cut at the cell's edge rather than elided: laying out every cell's text
+// again at each scroll step would cost more than the step may take.
 void CTvGuideView::PaintCell(QPainter& painter, const QRect& rect, const GuideProgramme& programme,
                              const CellStyle& style) {
     painter.fillRect(rect.adjusted(1, 1, -1, -1), style.fill);
     painter.setPen(palette().mid().color());
     painter.drawLine(rect.topLeft(), rect.bottomLeft());
-    const int width = rect.width() - 2 * kPadding;
-    if (width < fontMetrics().averageCharWidth()) return;
+    const QRect text = rect.adjusted(kPadding, kPadding, -kPadding, -kPadding);
+    if (text.width() < fontMetrics().averageCharWidth()) return;
+    painter.save();
+    painter.setClipRect(text);
     painter.setPen(style.text);
     const int line = fontMetrics().lineSpacing();
-    const QRect text(rect.left() + kPadding, rect.top() + kPadding, width, line);
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(programme.title, Qt::ElideRight, width));
-    painter.drawText(text.translated(0, line), Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(TimeSpan(programme), Qt::ElideRight, width));
+    const QPoint baseline(text.left(), text.top() + fontMetrics().ascent());
+    painter.drawText(baseline, programme.title);
+    painter.drawText(baseline + QPoint(0, line),
+                     ClockText(programme.start) + QChar(0x2013) + ClockText(programme.stop));
+    painter.restore();
+}
+
+// Turning a moment into local time asks the system's time zone each time: each one is asked
+// once.
+const QString& CTvGuideView::ClockText(const QDateTime& time) {
+    const qint64 seconds = time.toSecsSinceEpoch();
+    auto known = m_clockTexts.constFind(seconds);
+    if (known != m_clockTexts.constEnd()) return *known;
+    if (m_clockTexts.size() >= kMostClockTexts) m_clockTexts.clear();
+    return *m_clockTexts.insert(seconds, time.toLocalTime().toString(QStringLiteral("HH:mm")));
 }
 
 void CTvGuideView::SetCurrent(int row, const QDateTime& at) {

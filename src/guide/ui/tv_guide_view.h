@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QDateTime>
+#include <QHash>
 #include <QTimer>
 
 #include <optional>
@@ -79,6 +80,7 @@ private:
     void PaintRow(QPainter& painter, int row, const QDateTime& now);
     void PaintCell(QPainter& painter, const QRect& rect, const GuideProgramme& programme,
                    const CellStyle& style);
+    const QString& ClockText(const QDateTime& time);
 
     // Makes the row's programme at `at` current (or none) and keeps it in view.
     void SetCurrent(int row, const QDateTime& at);
@@ -92,4 +94,5 @@ private:
     QDateTime m_cursor;  // the moment the current cell was chosen at
     std::optional<GuideProgramme> m_current;
     QTimer m_clock;  // moves the line of the present moment on
+    QHash<qint64, QString> m_clockTexts;  // "HH:mm" in local time, by seconds since 1970
 };
