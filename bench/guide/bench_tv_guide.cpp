@@ -142,6 +142,21 @@ void BM_FindChannel(benchmark::State& state) {
     }
 }
 
+// What a row costs for each few hours that come into view: its programmes read.
+void BM_ReadHours(benchmark::State& state) {
+    const CGuideLookup lookup(Guide().Database());
+    std::vector<GuideChannel> channels;
+    for (const TvGuideStation& station : CTvGuideStations(Guide().Database()).Stations({}))
+        channels.push_back(lookup.FindChannel(station.stationSN));
+    const QDateTime from = QDateTime::currentDateTimeUtc();
+    size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(lookup.Programmes(channels[next], from, from.addSecs(6 * 3600)));
+        next = (next + 1) % channels.size();
+    }
+}
+
+BENCHMARK(BM_ReadHours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindChannel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenAllStations)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ScrollRow)->Unit(benchmark::kMillisecond);
