@@ -272,12 +272,14 @@ void CMainDlg::OnStartupTimer() {
     OfferAddPlaylist();
 }
 
-// Made when first asked for; it plays through the same path as the Channels List.
+// Made when first asked for; it plays through the same path as the Channels List. A window of
+// its own (not a child), so that a panel that disables this window leaves it usable.
 void CMainDlg::ShowTvGuide() {
     if (!m_pTvGuide) {
-        m_pTvGuide = std::make_unique<CTvGuideDlg>(m_pCatalogue->Database(), this);
+        m_pTvGuide = std::make_unique<CTvGuideDlg>(m_pCatalogue->Database());
         connect(m_pTvGuide.get(), &CTvGuideDlg::PlayStationRequested, m_pTransport,
                 &CTransportBarDlg::PlayStation);
+        KeepAbove(*m_pTvGuide);
     }
     m_pTvGuide->Open();
 }
