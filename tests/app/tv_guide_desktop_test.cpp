@@ -42,8 +42,8 @@ protected:
                                                "-c:v", "wmv2", clip}),
                   0);
         catalogue.FillSample();
-        catalogue.Execute(QStringLiteral("UPDATE Station SET StreamURL = '%1' WHERE StationSN = 'S1'")
-                              .arg(clip));
+        catalogue.Execute(
+            QStringLiteral("UPDATE Station SET StreamURL = '%1' WHERE StationSN = 'S1'").arg(clip));
         const QDateTime now = QDateTime::currentDateTimeUtc();
         AddGuide(catalogue, "S1",
                  {{now.addSecs(-3600), now.addSecs(2 * 3600), "Morning show", "Music and talk"},

@@ -88,7 +88,8 @@ TEST_F(TvGuideModelTest, AWindowHoldsTheProgrammesThatOverlapItEachOnce) {
         {"2026-12-14T00:00:00", "2026-12-14T01:00:00", {"Night film"}},  // ends where it starts
         {"2026-12-13T23:00:00", "2026-12-14T00:30:00", {"Night film"}},  // across midnight, once
         {"2026-12-14T02:00:00", "2026-12-14T03:00:00", {}},              // a gap
-        {"2026-12-10T00:00:00", "2026-12-20T00:00:00",
+        {"2026-12-10T00:00:00",
+         "2026-12-20T00:00:00",
          {"Evening", "Night film", "Music", "Flash", "Early"}},
     };
     for (const Case& c : cases) {
@@ -104,9 +105,9 @@ TEST_F(TvGuideModelTest, AWindowHoldsTheProgrammesThatOverlapItEachOnce) {
     EXPECT_EQ(evening.stop, Utc("2026-12-13T22:30:00"));
 
     // A station the guide does not know has none; nothing failed.
-    EXPECT_TRUE(model.Programmes(RowOf(model, "S2"), Utc("2026-12-10T00:00:00"),
-                                 Utc("2026-12-20T00:00:00"))
-                    .empty());
+    EXPECT_TRUE(
+        model.Programmes(RowOf(model, "S2"), Utc("2026-12-10T00:00:00"), Utc("2026-12-20T00:00:00"))
+            .empty());
     EXPECT_TRUE(model.Error().isEmpty());
 }
 
@@ -122,8 +123,7 @@ TEST_F(TvGuideModelTest, AGuideReadWhenTheRowsWereSetShowsItsNewProgrammesAfterF
 }
 
 TEST(TvGuideTime, AProgrammeIsPastOnNowOrToCome) {
-    const GuideProgramme programme{Utc("2026-12-13T20:00:00"), Utc("2026-12-13T21:00:00"), "A",
-                                   ""};
+    const GuideProgramme programme{Utc("2026-12-13T20:00:00"), Utc("2026-12-13T21:00:00"), "A", ""};
     const struct {
         const char* now;
         ProgrammeTime time;

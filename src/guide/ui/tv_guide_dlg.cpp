@@ -28,18 +28,20 @@ struct Move {
     int minutes;       // 0: back to now
 };
 constexpr Move kMoves[] = {
-    {"\u00ab &Day", "A day earlier", -24 * 60}, {"\u2039 &Hour", "An hour earlier", -60},
-    {"&Now", "Now", 0},                         {"Hour \u203a", "An hour later", 60},
+    {"\u00ab &Day", "A day earlier", -24 * 60},
+    {"\u2039 &Hour", "An hour earlier", -60},
+    {"&Now", "Now", 0},
+    {"Hour \u203a", "An hour later", 60},
     {"Day \u00bb", "A day later", 24 * 60},
 };
 
 QString DetailsText(const QString& station, const GuideProgramme& programme) {
     const QString day = programme.start.toLocalTime().toString(QStringLiteral("dddd d MMMM"));
-    QStringList lines{programme.title,
-                      QStringLiteral("%1, %2 %3\u2013%4")
-                          .arg(station, day,
-                               programme.start.toLocalTime().toString(QStringLiteral("HH:mm")),
-                               programme.stop.toLocalTime().toString(QStringLiteral("HH:mm")))};
+    QStringList lines{
+        programme.title,
+        QStringLiteral("%1, %2 %3\u2013%4")
+            .arg(station, day, programme.start.toLocalTime().toString(QStringLiteral("HH:mm")),
+                 programme.stop.toLocalTime().toString(QStringLiteral("HH:mm")))};
     if (!programme.description.isEmpty()) lines << programme.description;
     return lines.join(QLatin1Char('\n'));
 }
@@ -47,7 +49,9 @@ QString DetailsText(const QString& station, const GuideProgramme& programme) {
 }  // namespace
 
 CTvGuideDlg::CTvGuideDlg(CDaoDatabase& catalogue, QWidget* parent)
-    : QDialog(parent), m_catalogue(catalogue), m_pModel(std::make_unique<CTvGuideModel>(catalogue)) {
+    : QDialog(parent),
+      m_catalogue(catalogue),
+      m_pModel(std::make_unique<CTvGuideModel>(catalogue)) {
     setWindowTitle(kTitle);
     m_pView = new CTvGuideView(*m_pModel, this);
     m_pDetails = new QLabel(this);
@@ -138,7 +142,8 @@ void CTvGuideDlg::ShowDetails() {
     QString text = programme
                        ? DetailsText(m_pModel->Station(m_pView->CurrentRow()).name, *programme)
                        : m_pView->CurrentText();
-    if (!m_pModel->Error().isEmpty()) text += QLatin1Char('\n') + kGuideError.arg(m_pModel->Error());
+    if (!m_pModel->Error().isEmpty())
+        text += QLatin1Char('\n') + kGuideError.arg(m_pModel->Error());
     m_pDetails->setText(text);
 }
 

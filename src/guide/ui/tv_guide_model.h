@@ -46,7 +46,7 @@ private:
 
     CGuideLookup m_lookup;
     std::vector<TvGuideStation> m_stations;
-    std::vector<std::optional<GuideChannel>> m_channels;  // by row, once found
+    std::vector<std::optional<GuideChannel>> m_channels;   // by row, once found
     QHash<quint64, std::vector<GuideProgramme>> m_blocks;  // by row and block of hours
     QString m_error;
 };

@@ -313,7 +313,8 @@ void CTvGuideView::AnnounceCurrent() {
 
 void CTvGuideView::keyPressEvent(QKeyEvent* event) {
     const bool ctrl = event->modifiers() == Qt::ControlModifier;
-    const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    const bool plain =
+        event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
     const int page = VisibleRowCount();
     if (!plain && !ctrl) {
         QAbstractScrollArea::keyPressEvent(event);

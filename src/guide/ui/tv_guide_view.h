@@ -93,6 +93,6 @@ private:
     int m_currentRow = 0;
     QDateTime m_cursor;  // the moment the current cell was chosen at
     std::optional<GuideProgramme> m_current;
-    QTimer m_clock;  // moves the line of the present moment on
+    QTimer m_clock;                       // moves the line of the present moment on
     QHash<qint64, QString> m_clockTexts;  // "HH:mm" in local time, by seconds since 1970
 };
