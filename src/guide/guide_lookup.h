@@ -22,7 +22,7 @@ struct GuideProgramme {
 QString GuideLine(const QString& label, const GuideProgramme& programme);
 
 // Where a station's programmes are in the guide: its channel's key (empty when it has none)
-// and its tvg-shift. Keys are the channels' own ids, the same from one load to the next.
+// and its tvg-shift. A key is the channel's id, folded: the same from one load to the next.
 struct GuideChannel {
     QString key;
     qint64 shiftSeconds = 0;
