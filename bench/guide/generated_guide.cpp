@@ -10,6 +10,8 @@
 #include "catalogue/playlist_importer.h"
 #include "guide/guide_keys.h"
 #include "guide/guide_schema.h"
+#include "guide/guide_statement.h"
+#include "guide/guide_store.h"
 
 namespace {
 
@@ -42,6 +44,17 @@ QByteArray XmltvTime(qint64 utcSeconds) {
 
 }  // namespace
 
+// Calls `programme(start, stop, n)` for each programme of the channel, in order.
+template <typename Programme>
+void ForEachProgramme(int channel, qint64 start, qint64 end, Programme programme) {
+    unsigned n = unsigned(channel) * 7919u;
+    for (qint64 t = start; t < end; ++n) {
+        const qint64 stop = t + kLengthsMinutes[n % std::size(kLengthsMinutes)] * 60;
+        programme(t, stop, n);
+        t = stop;
+    }
+}
+
 int WriteGeneratedGuide(const QString& xmlPath, const QDateTime& from,
                         const GeneratedGuideShape& shape) {
     QFile file(xmlPath);
@@ -60,21 +73,18 @@ int WriteGeneratedGuide(const QString& xmlPath, const QDateTime& from,
     int programmes = 0;
     for (int c = 0; c < shape.channels; ++c) {
         const QByteArray id = ChannelId(c);
-        unsigned n = unsigned(c) * 7919u;
-        for (qint64 t = start; t < end; ++n) {
-            const qint64 stop = t + kLengthsMinutes[n % std::size(kLengthsMinutes)] * 60;
+        ForEachProgramme(c, start, end, [&](qint64 t, qint64 stop, unsigned n) {
             out += "  <programme start=\"" + XmltvTime(t) + "\" stop=\"" + XmltvTime(stop) +
                    "\" channel=\"" + id + "\">\n    <title lang=\"en\">" + Words(n, 3) +
                    (n % 7 == 0 ? " &amp; friends" : "") + "</title>\n    <desc lang=\"en\">" +
                    Words(n * 31u, 30) + ".</desc>\n    <category lang=\"en\">" + Words(n, 1) +
                    "</category>\n  </programme>\n";
-            t = stop;
             ++programmes;
             if (out.size() > (1 << 20)) {
                 file.write(out);
                 out.clear();
             }
-        }
+        });
     }
     out += "</tv>\n";
     file.write(out);
@@ -100,4 +110,37 @@ void MakeGuideCatalogue(const QString& path, const GeneratedGuideShape& shape) {
         WriteImportedGuideKeys(database, importer);
         EnsureGuideTables(database);
     });
+}
+
+int WriteGeneratedGuideFile(const QString& cataloguePath, const QDateTime& from,
+                            const GeneratedGuideShape& shape) {
+    CDaoDatabase guide;
+    guide.Create(GuideFilePath(cataloguePath), QString());
+    CreateGuideFileTables(guide);
+    guide.BeginTrans();
+    CGuideStatement channel(guide, "INSERT INTO Channel (ChannelKey) VALUES (?1)");
+    CGuideStatement programme(guide,
+                              "INSERT INTO Programme (ChannelKey, StartTime, StopTime, Title, "
+                              "Description, Source) VALUES (?1, ?2, ?3, ?4, ?5, 0)");
+    const qint64 start = from.toSecsSinceEpoch();
+    const qint64 end = start + qint64(shape.days) * 24 * 3600;
+    int programmes = 0;
+    for (int c = 0; c < shape.channels; ++c) {
+        const QString key = GuideKey(QString::fromLatin1(ChannelId(c)));
+        channel.Reset();
+        channel.Bind(1, key);
+        channel.Execute();
+        ForEachProgramme(c, start, end, [&](qint64 t, qint64 stop, unsigned n) {
+            programme.Reset();
+            programme.Bind(1, key);
+            programme.Bind(2, t);
+            programme.Bind(3, stop);
+            programme.Bind(4, QByteArrayView(Words(n, 3)));
+            programme.Bind(5, QByteArrayView(Words(n * 31u, 30)));
+            programme.Execute();
+            ++programmes;
+        });
+    }
+    guide.CommitTrans();
+    return programmes;
 }

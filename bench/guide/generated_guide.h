@@ -20,3 +20,9 @@ int WriteGeneratedGuide(const QString& xmlPath, const QDateTime& from,
 // Makes a new catalogue at `path` with one station per channel of the guide (codes ZT0001,
 // ZT0002, ... in channel order), each tagged with the channel's tvg-id.
 void MakeGuideCatalogue(const QString& path, const GeneratedGuideShape& shape = {});
+
+// Writes the same programmes as WriteGeneratedGuide straight into the guide file beside the
+// catalogue at `cataloguePath`, as a load would leave it (no XMLTV in between); returns the
+// number of programmes written.
+int WriteGeneratedGuideFile(const QString& cataloguePath, const QDateTime& from,
+                            const GeneratedGuideShape& shape = {});

@@ -49,6 +49,7 @@ inline constexpr int kCmdRecord = 32790;
 inline constexpr int kCmdUpdateGuide = 32791;
 inline constexpr int kCmdAddPlaylist = 32792;
 inline constexpr int kCmdPlaylists = 32793;
+inline constexpr int kCmdTvGuide = 32794;
 
 // Opening a file: the open dialog's filter, "|" between labels and patterns.
 inline constexpr char kMediaFileFilter[] =

@@ -43,6 +43,9 @@ void CMainCommands::Execute(int id) {
         case kCmdPlaylists:
             m_services.sources.ShowPlaylists(&m_window);
             break;
+        case kCmdTvGuide:
+            m_services.showTvGuide();
+            break;
         case kCmdUpdateGuide:
             m_services.guideUpdate.Run(&m_window);
             break;

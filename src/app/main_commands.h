@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class CAppSettings;
 class CGuideUpdate;
 class CLauncher;
@@ -24,6 +26,7 @@ public:
         CTransportBarDlg& transport;
         CGuideUpdate& guideUpdate;
         CPlaylistSources& sources;
+        std::function<void()> showTvGuide;
     };
 
     // window is the main window the commands act on; menu shows its "Always On Top" state.

@@ -19,6 +19,7 @@
 #include "browse/search_channels_dlg.h"
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/client_db_manager.h"
+#include "guide/ui/tv_guide_dlg.h"
 #include "mychannels/channels_list_dlg.h"
 #include "mychannels/favourites.h"
 #include "platform/app_identity.h"
@@ -123,7 +124,8 @@ void CMainDlg::BuildMenus() {
     m_pCommands = std::make_unique<CMainCommands>(
         *this, *m_pMenu,
         CMainCommands::Services{*m_pSettings, m_prompt, m_launcher, *m_pOpener, *m_pUpdate,
-                                *m_pTransport, *m_pGuideUpdate, *m_pSources});
+                                *m_pTransport, *m_pGuideUpdate, *m_pSources,
+                                [this] { ShowTvGuide(); }});
     connect(m_pMenu, &CMainMenu::Command, this, [this](int id) { m_pCommands->Execute(id); });
     connect(m_pMenu, &CMainMenu::FileMenuAboutToShow, this, [this] {
         const bool recording = m_pTransport->Recorder().IsRecording();
@@ -268,6 +270,18 @@ void CMainDlg::OnStartupTimer() {
     QTimer::singleShot(0, this, &StartLoadingMediaLibrary);
     if (m_pCatalogue->Database().IsOpen()) m_pSources->StartAutomaticRefresh();
     OfferAddPlaylist();
+}
+
+// Made when first asked for; it plays through the same path as the Channels List. A window of
+// its own (not a child), so that a panel that disables this window leaves it usable.
+void CMainDlg::ShowTvGuide() {
+    if (!m_pTvGuide) {
+        m_pTvGuide = std::make_unique<CTvGuideDlg>(m_pCatalogue->Database());
+        connect(m_pTvGuide.get(), &CTvGuideDlg::PlayStationRequested, m_pTransport,
+                &CTransportBarDlg::PlayStation);
+        KeepAbove(*m_pTvGuide);
+    }
+    m_pTvGuide->Open();
 }
 
 void CMainDlg::OfferAddPlaylist() {

@@ -29,6 +29,7 @@ class CSkinButton;
 class CSplashDlg;
 class CTextLabel;
 class CTransportBarDlg;
+class CTvGuideDlg;
 class CUserPrompt;
 
 // The program's one window: the left column of buttons, the title label with the playback
@@ -115,6 +116,8 @@ private:
     void ReloadStations();
     // The welcome page offers "Add a playlist..." while the catalogue has no station.
     void OfferAddPlaylist();
+    // File → TV Guide (Ctrl+G).
+    void ShowTvGuide();
     void TakeScreenshot();
 
     CUserPrompt& m_prompt;
@@ -132,6 +135,7 @@ private:
     std::unique_ptr<CPlaylistSources> m_pSources;
     std::unique_ptr<CMainCommands> m_pCommands;
     std::unique_ptr<CReplaceQuestion> m_pReplaceQuestion;
+    std::unique_ptr<CTvGuideDlg> m_pTvGuide;
 
     std::vector<CSkinButton*> m_buttons;
     CTextLabel* m_pTitle = nullptr;

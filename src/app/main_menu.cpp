@@ -35,6 +35,7 @@ std::vector<MenuItem> FileItems(const char* realDownload, const char* wmpDownloa
             {kCmdRecord, "Record"},
             {kCmdAddPlaylist, "&Add Playlist..."},
             {kCmdPlaylists, "&Playlists..."},
+            {kCmdTvGuide, "&TV Guide"},
             {kCmdUpdateGuide, "Update Programme Guide"},
             {kSeparator, nullptr},
             {kSubMenu, "Free Software Required"},
@@ -100,6 +101,8 @@ CMainMenu::CMainMenu(QWidget& window, QWidget& helpAnchor)
              FileItems("Download Real Player", "Download Windows Media Player", "Always on top"));
     AddItems(m_pHelpPopup, HelpItems("About Zentavo"));
     WindowAction(kCmdAlwaysOnTop)->setCheckable(true);
+    // The window menu's item carries the key, so that it works while the window is active.
+    WindowAction(kCmdTvGuide)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     for (QAction* record : {WindowAction(kCmdRecord), PopupAction(kCmdRecord)})
         record->setCheckable(true);
     for (QMenu* file : {WindowMenuHolding(kCmdRecord), m_pFilePopup})

@@ -78,10 +78,22 @@ GuideNowNext CGuideLookup::NowNext(const QString& stationSN, const QDateTime& no
 std::vector<GuideProgramme> CGuideLookup::Programmes(const QString& stationSN,
                                                      const QDateTime& from,
                                                      const QDateTime& to) const {
-    std::vector<GuideProgramme> programmes;
+    return Programmes(FindChannel(stationSN), from, to);
+}
+
+GuideChannel CGuideLookup::FindChannel(const QString& stationSN) const {
     const Channel channel = ChannelOf(stationSN);
-    if (channel.guide == nullptr) return programmes;
-    CGuideStatement rows(*channel.guide,
+    return {channel.key, channel.shiftSeconds};
+}
+
+std::vector<GuideProgramme> CGuideLookup::Programmes(const GuideChannel& channel,
+                                                     const QDateTime& from,
+                                                     const QDateTime& to) const {
+    std::vector<GuideProgramme> programmes;
+    if (channel.key.isEmpty() || !m_catalogue.IsOpen()) return programmes;
+    CDaoDatabase* guide = m_guide.Guide();
+    if (guide == nullptr) return programmes;
+    CGuideStatement rows(*guide,
                          "SELECT StartTime, StopTime, Title, Description FROM Programme "
                          "WHERE ChannelKey = ?1 AND StartTime < ?3 AND StopTime > ?2 "
                          "ORDER BY StartTime, StopTime");

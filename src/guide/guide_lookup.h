@@ -21,6 +21,13 @@ struct GuideProgramme {
 // "<label>: 20:00–20:45 Title", the times in local time, as the station details show it.
 QString GuideLine(const QString& label, const GuideProgramme& programme);
 
+// Where a station's programmes are in the guide: its channel's key (empty when it has none)
+// and its tvg-shift. A key is the channel's id, folded: the same from one load to the next.
+struct GuideChannel {
+    QString key;
+    qint64 shiftSeconds = 0;
+};
+
 struct GuideNowNext {
     std::optional<GuideProgramme> now;   // on at that moment
     std::optional<GuideProgramme> next;  // the first to start after it
@@ -41,6 +48,12 @@ public:
     GuideNowNext NowNext(const QString& stationSN, const QDateTime& now) const;
     // The programmes that overlap [from, to), by start time.
     std::vector<GuideProgramme> Programmes(const QString& stationSN, const QDateTime& from,
+                                           const QDateTime& to) const;
+
+    // For a view that reads many windows of the same stations: the channel is found once and
+    // its programmes read window by window (an indexed range of a few rows each).
+    GuideChannel FindChannel(const QString& stationSN) const;
+    std::vector<GuideProgramme> Programmes(const GuideChannel& channel, const QDateTime& from,
                                            const QDateTime& to) const;
 
 private:

@@ -16,7 +16,10 @@ const char* const kGuideFileTables[] = {
     "CREATE INDEX idx_ChannelName_NameKey ON ChannelName (NameKey)",
     "CREATE TABLE Programme (ChannelKey TEXT, StartTime INTEGER, StopTime INTEGER, "
     "Title TEXT, Description TEXT, Source INTEGER)",
-    "CREATE INDEX idx_Programme_ChannelKey_StartTime ON Programme (ChannelKey, StartTime)",
+    // Stop times are in the index too: a window of time is found among the channel's entries
+    // without reading the rows that end before it.
+    "CREATE INDEX idx_Programme_ChannelKey_StartTime ON Programme (ChannelKey, StartTime, "
+    "StopTime)",
 };
 
 }  // namespace

@@ -108,11 +108,11 @@ protected:
 TEST_F(MainMenuTest, WindowMenuLosesOpenAndOptionsWhileThePopupsKeepEveryCommand) {
     MakeWindow();
     EXPECT_EQ(Describe(Menu().WindowMenu()->actions()),
-              "&File[Record, &Add Playlist..., &Playlists..., Update Programme Guide, -, Free Software Required[Down free Real Player, Download free "
+              "&File[Record, &Add Playlist..., &Playlists..., &TV Guide, Update Programme Guide, -, Free Software Required[Down free Real Player, Download free "
               "Windows Media Player], -, Live Update, Always On Top, -, Exit], "
               "&Help[Zentavo Help, Visit Program Website, -, About]");
     EXPECT_EQ(Describe(Menu().FilePopup()->actions()),
-              "Open..., Open URL..., Record, &Add Playlist..., &Playlists..., Update Programme "
+              "Open..., Open URL..., Record, &Add Playlist..., &Playlists..., &TV Guide, Update Programme "
               "Guide, -, Free Software "
               "Required[Download Real Player, Download Windows Media Player], -, Live Update, "
               "Options, Always on top, -, Exit");
@@ -121,6 +121,7 @@ TEST_F(MainMenuTest, WindowMenuLosesOpenAndOptionsWhileThePopupsKeepEveryCommand
     EXPECT_TRUE(Menu().WindowAction(kCmdAlwaysOnTop)->isCheckable());
     EXPECT_FALSE(Menu().WindowAction(kCmdAlwaysOnTop)->isChecked());
     EXPECT_FALSE(Menu().PopupAction(kCmdAlwaysOnTop)->isCheckable());
+    EXPECT_EQ(Menu().WindowAction(kCmdTvGuide)->shortcut(), QKeySequence("Ctrl+G"));
     EXPECT_EQ(Menu().WindowMenu()->geometry().topLeft(), QPoint(0, 0));
     EXPECT_EQ(Menu().WindowMenu()->width(), window->width());
 }
