@@ -29,6 +29,12 @@ inline constexpr char kDontAskAgain[] = "Don't ask again";
 inline constexpr char kOptionsTitle[] = "Options";
 inline constexpr char kOptionAskReplace[] =
     "Ask before stopping what plays to play another station";
+// The time-shift limit in Options.
+inline constexpr char kOptionTimeShiftGroup[] = "Time-shift on live streams";
+inline constexpr char kOptionTimeShiftMinutes[] = "Keep up to &minutes:";
+inline constexpr char kOptionTimeShiftMiB[] = "or up to M&iB:";
+inline constexpr char kOptionTimeShiftNote[] =
+    "Whichever is reached first. 0 turns time-shift off.";
 inline constexpr char kMsgEnterValidAddress[] = "Please enter a valid address for playing!";
 
 // Menu commands: the same id in every menu that carries the command.

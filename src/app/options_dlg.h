@@ -4,9 +4,11 @@
 
 class CAppSettings;
 class QCheckBox;
+class QSpinBox;
 
-// "Options": what the user may change of the program's behaviour; for now whether to ask
-// before what plays is stopped for another stream. OK stores it, Cancel leaves it.
+// "Options": what the user may change of the program's behaviour: whether to ask before what
+// plays is stopped for another stream, and how much of a live stream is kept to go back in.
+// OK stores them, Cancel leaves them.
 class COptionsDlg : public QDialog {
     Q_OBJECT
 
@@ -14,10 +16,16 @@ public:
     COptionsDlg(CAppSettings& settings, QWidget* parent);
 
     QCheckBox* AskBeforeReplacingBox() const { return m_pAskReplace; }
+    QSpinBox* TimeShiftMinutesBox() const { return m_pTimeShiftMinutes; }
+    QSpinBox* TimeShiftMiBBox() const { return m_pTimeShiftMiB; }
 
     void accept() override;
 
 private:
+    QWidget* CreateTimeShiftGroup();
+
     CAppSettings& m_settings;
     QCheckBox* m_pAskReplace;
+    QSpinBox* m_pTimeShiftMinutes = nullptr;
+    QSpinBox* m_pTimeShiftMiB = nullptr;
 };
