@@ -77,7 +77,13 @@ TEST_F(TimeShiftTest, ALiveChannelPausesGoesBackAndReturnsToLive) {
     test_media::CLiveChannel channel("time-shift-tv");
     ASSERT_TRUE(channel.WaitUntilReady()) << "ffmpeg could not make the channel";
     PlayUntilKept(m_server.Url("/media/" + channel.PlaylistPath()));
-    QTest::qWait(2000);
+    // Enough played to go back ten seconds in it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const TimeShiftSpan span = Span();
+            return span.position - span.start > 12;
+        },
+        30000));
     EXPECT_TRUE(m_bar.isVisible());
     EXPECT_EQ(BehindShown(), "Live");
     EXPECT_FALSE(m_bar.LiveButton()->isEnabled());
