@@ -21,7 +21,7 @@ constexpr std::int64_t kSmallestBackBytes = 64 * 1024;
 constexpr std::int64_t kBytesStep = 64 * 1024;
 // Playback this close to how it runs when live counts as live again.
 constexpr double kLiveSlackSeconds = 1.0;
-// Seeks stop at least this short of the newest moment received, so playback has data to go on.
+// Seeks stop at least this far inside what is kept, so playback has data to go on with.
 constexpr double kEdgeMarginSeconds = 1.0;
 // How quickly the lag at the live edge follows what is measured (it jumps by whole segments).
 constexpr double kLagSmoothing = 0.1;
@@ -176,9 +176,12 @@ bool CTimeShift::SeekBy(double seconds) {
 bool CTimeShift::SeekTo(double position) {
     TimeShiftSpan span = Span();
     if (!span.available) return false;
-    // Forward no further than playback runs when live: past that it would wait for data.
+    // Forward no further than playback runs when live: past that it would wait for data. Back
+    // no further than a margin after the oldest moment, which is being dropped as data comes
+    // (and a seek to the very start of what is kept may find nothing to start from).
     const double live = std::max(span.start, span.end - std::max(kEdgeMarginSeconds, m_liveLag));
-    const double target = std::clamp(position, span.start, live);
+    const double target =
+        std::clamp(position, std::min(span.start + kEdgeMarginSeconds, live), live);
     if (target < span.position) m_shifted = true;
     const QByteArray where = QByteArray::number(target, 'f', 3);
     const char* command[] = {mpv_names::kSeek, where.constData(), mpv_names::kAbsolute, nullptr};

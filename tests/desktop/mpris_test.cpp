@@ -218,16 +218,20 @@ TEST_F(MprisTest, ALiveRadioPausesAndSeeksWithinWhatIsKept) {
     Call(kMprisPlayerInterface, "PlayPause");
     EXPECT_TRUE(WaitForStatus("Playing"));
 
+    // Where playback is after each move, once it has played on from there for a second.
     const qlonglong before = position();
     Call(kMprisPlayerInterface, "Seek", {qlonglong(-3000000)});
-    EXPECT_NEAR(double(position()), double(before - 3000000), 1000000.0);
+    QTest::qWait(1000);
+    EXPECT_NEAR(double(position()), double(before - 2000000), 1000000.0);
     const QVariant track = Metadata().value("mpris:trackid");
     Call(kMprisPlayerInterface, "SetPosition", {track, qlonglong(0)});
-    EXPECT_LT(position(), 1000000);
+    QTest::qWait(1000);
+    EXPECT_LT(position(), 3000000);
     // A position for another track is ignored.
     const qlonglong kept = position();
     Call(kMprisPlayerInterface, "SetPosition",
-         {QVariant::fromValue(QDBusObjectPath(QLatin1String(kNoTrack))), kept + 2000000});
+         {QVariant::fromValue(QDBusObjectPath(QLatin1String(kNoTrack))), kept + 3000000});
+    QTest::qWait(500);
     EXPECT_LT(position(), kept + 1500000);
 
     Call(kMprisPlayerInterface, "Stop");
