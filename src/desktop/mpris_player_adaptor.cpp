@@ -126,12 +126,8 @@ void CMprisPlayerAdaptor::Play() {
 }
 
 void CMprisPlayerAdaptor::Pause() {
-    const MediaStatus status = m_target.Status();
-    if (status.state != MediaStatus::State::Playing) return;
-    if (status.canPause)
-        Answer(m_target.Pause());
-    else
-        Refuse(kErrorNameCannotPause, QLatin1String(kErrorCannotPause));
+    // Every stream pauses: there is nothing to refuse.
+    if (m_target.Status().state == MediaStatus::State::Playing) Answer(m_target.Pause());
 }
 
 void CMprisPlayerAdaptor::PlayPause() {
