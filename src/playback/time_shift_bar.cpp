@@ -12,9 +12,10 @@
 
 namespace {
 
-constexpr int kBehindWidth = 58;
-constexpr int kLiveWidth = 44;
-constexpr int kGap = 4;
+// Narrow: at the window's first size the slider has little more than 50 pixels.
+constexpr int kBehindWidth = 44;
+constexpr int kLiveWidth = 36;
+constexpr int kGap = 3;
 
 }  // namespace
 

@@ -34,7 +34,7 @@ int DeriveLook(bool videoShown, bool idle) {
 constexpr int kLastVolumeShown = 1999;
 
 // The time-shift bar takes the rest of the strip, right of the sound button.
-constexpr QMargins kTimeShiftMargins(275, 6, 8, 6);
+constexpr QMargins kTimeShiftMargins(268, 6, 4, 6);
 
 }  // namespace
 
