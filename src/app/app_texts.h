@@ -31,6 +31,12 @@ inline constexpr char kOptionAskReplace[] =
     "Ask before stopping what plays to play another station";
 inline constexpr char kOptionSongNotices[] =
     "Tell the desktop of each new song while the window is in the background";
+// The time-shift limit in Options.
+inline constexpr char kOptionTimeShiftGroup[] = "Time-shift on live streams";
+inline constexpr char kOptionTimeShiftMinutes[] = "Keep up to &minutes:";
+inline constexpr char kOptionTimeShiftMiB[] = "or up to M&iB:";
+inline constexpr char kOptionTimeShiftNote[] =
+    "Whichever is reached first. 0 turns time-shift off.";
 inline constexpr char kMsgEnterValidAddress[] = "Please enter a valid address for playing!";
 
 // Menu commands: the same id in every menu that carries the command.

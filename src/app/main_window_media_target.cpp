@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QUrl>
 
+#include <cmath>
+
 #include "app/main_dlg.h"
 #include "app/media_opener.h"
 #include "desktop/desktop_texts.h"
@@ -13,7 +15,14 @@
 #include "playback/stream_address.h"
 #include "playback/transport_bar_dlg.h"
 #include "player/player_constants.h"
+#include "player/time_shift.h"
 #include "skin/skin_slider.h"
+
+namespace {
+
+constexpr double kMicroseconds = 1e6;  // in a second
+
+}  // namespace
 
 MediaStatus CMainWindowMediaTarget::Status() const {
     CTransportBarDlg& bar = *m_window.TransportBar();
@@ -22,11 +31,10 @@ MediaStatus CMainWindowMediaTarget::Status() const {
     status.volume = bar.Volume();
     status.windowActive = m_window.isActiveWindow();
     if (state.m_bIdle) return status;
-    // A Windows Media stream cannot be paused: the "paused" states its player passes through
-    // while it buffers are part of playing.
-    const bool pausable = state.m_nPlayerType == kPlayerReal;
-    const bool paused =
-        pausable && m_window.PlayerScreen()->GetPlayState(kPlayerReal) == rm_state::kPaused;
+    // Either player pauses any stream; live streams go on being kept meanwhile.
+    const int type = state.m_nPlayerType;
+    const int pausedState = type == kPlayerReal ? rm_state::kPaused : wmp_state::kPaused;
+    const bool paused = m_window.PlayerScreen()->GetPlayState(type) == pausedState;
     status.state = paused ? MediaStatus::State::Paused : MediaStatus::State::Playing;
     status.stationSN = state.StationSN();
     const OnNow onNow = bar.WhatIsOn();
@@ -35,7 +43,12 @@ MediaStatus CMainWindowMediaTarget::Status() const {
     status.artist = onNow.Artist();
     status.onNowFromStream = !onNow.streamTitle.isEmpty();
     status.url = state.URL();
-    status.canPause = pausable;
+    status.canPause = true;
+    if (const CTimeShift* timeShift = bar.CurrentTimeShift()) {
+        const TimeShiftSpan span = timeShift->Span();
+        status.canSeek = span.available;
+        status.positionUs = std::llround((span.position - span.start) * kMicroseconds);
+    }
     return status;
 }
 
@@ -80,6 +93,16 @@ MediaOutcome CMainWindowMediaTarget::Carry(const std::function<void()>& command)
 
 void CMainWindowMediaTarget::SetVolume(int percent) {
     m_window.TransportBar()->VolumeSlider()->setValue(percent);
+}
+
+void CMainWindowMediaTarget::SeekBy(qint64 offsetUs) {
+    if (CTimeShift* timeShift = m_window.TransportBar()->CurrentTimeShift())
+        timeShift->SeekBy(offsetUs / kMicroseconds);
+}
+
+void CMainWindowMediaTarget::SeekTo(qint64 positionUs) {
+    if (CTimeShift* timeShift = m_window.TransportBar()->CurrentTimeShift())
+        timeShift->SeekTo(timeShift->Span().start + positionUs / kMicroseconds);
 }
 
 void CMainWindowMediaTarget::Raise() {

@@ -24,6 +24,8 @@ public:
     MediaOutcome Stop() override;
     MediaOutcome OpenUri(const QString& uri) override;
     void SetVolume(int percent) override;
+    void SeekBy(qint64 offsetUs) override;
+    void SeekTo(qint64 positionUs) override;
     void Raise() override;
     // Ends the program: closes any box or dialog open, then the window.
     void Quit() override;

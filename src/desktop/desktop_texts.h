@@ -27,11 +27,9 @@ inline constexpr char kMetaAlbum[] = "xesam:album";
 
 // Errors a call on the bus answers with: a name under kMprisErrorPrefix, and a sentence.
 inline constexpr char kMprisErrorPrefix[] = "org.mpris.MediaPlayer2.zentavo.Error.";
-inline constexpr char kErrorNameCannotPause[] = "CannotPause";
 inline constexpr char kErrorNameNotReady[] = "NotReady";
 inline constexpr char kErrorNameUnsupportedUri[] = "UnsupportedUri";
 inline constexpr char kErrorNameFailed[] = "Failed";
-inline constexpr char kErrorCannotPause[] = "This stream cannot be paused.";
 inline constexpr char kErrorNotStarted[] =
     "Zentavo is starting; the command can be given again once its window is ready.";
 inline constexpr qsizetype kUriShownInErrors = 100;  // characters of a refused address

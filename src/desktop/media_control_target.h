@@ -16,6 +16,9 @@ struct MediaStatus {
     bool onNowFromStream = false;  // onNow is the stream's own title (a song), not a programme
     bool windowActive = false;     // the player's window is the one the user works in
     bool canPause = false;
+    // A live stream with something kept to go back in: it can be moved through.
+    bool canSeek = false;
+    qint64 positionUs = 0;  // with canSeek: microseconds since the start of what is kept
     int volume = 0;  // 0 to 100
 };
 
@@ -42,6 +45,10 @@ public:
     // Plays an address, a file:// URL or a file path as Open URL and Open do.
     virtual MediaOutcome OpenUri(const QString& uri) = 0;
     virtual void SetVolume(int percent) = 0;
+    // Moves through what is kept of a live stream: by an offset, or to a position counted
+    // from its start (both in microseconds, clamped into it); nothing happens without it.
+    virtual void SeekBy(qint64 offsetUs) = 0;
+    virtual void SeekTo(qint64 positionUs) = 0;
     virtual void Raise() = 0;
     virtual void Quit() = 0;
 };

@@ -77,12 +77,36 @@ bool CMprisPlayerAdaptor::CanPause() const {
     return m_target.Status().canPause;
 }
 
+bool CMprisPlayerAdaptor::CanSeek() const {
+    return m_target.Status().canSeek;
+}
+
+qlonglong CMprisPlayerAdaptor::Position() const {
+    const MediaStatus status = m_target.Status();
+    return status.canSeek ? status.positionUs : 0;
+}
+
+void CMprisPlayerAdaptor::Seek(qlonglong offset) {
+    if (!m_target.Status().canSeek) return;
+    m_target.SeekBy(offset);
+    Q_EMIT Seeked(Position());
+}
+
+// As MPRIS says: a position for another track, or before the start, is ignored.
+void CMprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong position) {
+    const MediaStatus status = m_target.Status();
+    if (!status.canSeek || position < 0 || trackId.path() != TrackPath(status).path()) return;
+    m_target.SeekTo(position);
+    Q_EMIT Seeked(Position());
+}
+
 QVariantMap CMprisPlayerAdaptor::ChangingProperties() const {
     const MediaStatus status = m_target.Status();
     return {{QStringLiteral("PlaybackStatus"), StatusText(status)},
             {QStringLiteral("Metadata"), MetadataOf(status)},
             {QStringLiteral("Volume"), status.volume / 100.0},
-            {QStringLiteral("CanPause"), status.canPause}};
+            {QStringLiteral("CanPause"), status.canPause},
+            {QStringLiteral("CanSeek"), status.canSeek}};
 }
 
 bool CMprisPlayerAdaptor::IsOpenableUri(const QString& uri) {
@@ -102,12 +126,8 @@ void CMprisPlayerAdaptor::Play() {
 }
 
 void CMprisPlayerAdaptor::Pause() {
-    const MediaStatus status = m_target.Status();
-    if (status.state != MediaStatus::State::Playing) return;
-    if (status.canPause)
-        Answer(m_target.Pause());
-    else
-        Refuse(kErrorNameCannotPause, QLatin1String(kErrorCannotPause));
+    // Every stream pauses: there is nothing to refuse.
+    if (m_target.Status().state == MediaStatus::State::Playing) Answer(m_target.Pause());
 }
 
 void CMprisPlayerAdaptor::PlayPause() {

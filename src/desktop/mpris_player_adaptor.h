@@ -8,10 +8,11 @@
 
 class QDBusContext;
 
-// org.mpris.MediaPlayer2.Player: play, pause, stop, open and volume, and what plays. Live
-// streams have no position, track list or rate to change: those members are fixed, and the
-// calls that would change them have no effect, as MPRIS says for a player that cannot seek or
-// go to another track. A command is carried out before its answer; one that was not answers
+// org.mpris.MediaPlayer2.Player: play, pause, stop, open and volume, and what plays. A live
+// stream with something kept to go back in can be sought: its position counts from the start
+// of what is kept. Live streams have no track list or rate to change: those members are fixed,
+// and the calls that would change them (or seek when nothing is kept) have no effect, as MPRIS
+// says for a player that cannot seek or go to another track. A command is carried out before its answer; one that was not answers
 // with an error named under org.mpris.MediaPlayer2.zentavo.Error and the reason.
 class CMprisPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
@@ -25,7 +26,7 @@ class CMprisPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(double MaximumRate READ Rate)
     Q_PROPERTY(bool CanGoNext READ CanNotDo)
     Q_PROPERTY(bool CanGoPrevious READ CanNotDo)
-    Q_PROPERTY(bool CanSeek READ CanNotDo)
+    Q_PROPERTY(bool CanSeek READ CanSeek)
     Q_PROPERTY(bool CanPlay READ CanPlay)
     Q_PROPERTY(bool CanPause READ CanPause)
     Q_PROPERTY(bool CanControl READ CanControl)
@@ -38,11 +39,12 @@ public:
     QVariantMap Metadata() const;
     double Volume() const;
     void SetVolume(double volume);
-    qlonglong Position() const { return 0; }
+    qlonglong Position() const;
     double Rate() const { return 1.0; }
     bool CanNotDo() const { return false; }
     bool CanPlay() const { return true; }
     bool CanPause() const;
+    bool CanSeek() const;
     bool CanControl() const { return true; }
 
     // The properties that change while the program runs, by name.
@@ -59,11 +61,8 @@ public Q_SLOTS:
     void OpenUri(const QString& uri);
     void Next() {}
     void Previous() {}
-    void Seek(qlonglong offset) { Q_UNUSED(offset); }
-    void SetPosition(const QDBusObjectPath& trackId, qlonglong position) {
-        Q_UNUSED(trackId);
-        Q_UNUSED(position);
-    }
+    void Seek(qlonglong offset);
+    void SetPosition(const QDBusObjectPath& trackId, qlonglong position);
 
 Q_SIGNALS:
     void Seeked(qlonglong position);

@@ -34,3 +34,14 @@ inline constexpr char kMsgRecordKept[] = "What was recorded until then is in %1.
 inline constexpr char kMsgRecordNothing[] = "Nothing was recorded.";
 inline constexpr char kMsgRecordLost[] = "What was recorded went with it.";
 inline constexpr char kRecordNotOpen[] = "nothing is playing that can be recorded";
+
+// Texts of the time-shift bar.
+inline constexpr char kTimeShiftSliderName[] = "Time-shift position";
+inline constexpr char kTimeShiftSliderTip[] =
+    "Where playback is in what was kept of the stream: Left and Right go 10 seconds, "
+    "Page Up and Page Down a minute";
+inline constexpr char kTimeShiftBehindName[] = "Behind live";
+inline constexpr char kTimeShiftAtLive[] = "Live";
+inline constexpr char kTimeShiftLiveButton[] = "&Live";
+inline constexpr char kTimeShiftLiveName[] = "Go to live";
+inline constexpr char kTimeShiftLiveTip[] = "Jump to the live broadcast";

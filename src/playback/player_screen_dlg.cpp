@@ -315,6 +315,10 @@ void CPlayerScreenDlg::ShowWelcome() {
 // Player operations.
 
 void CPlayerScreenDlg::Open(int playerType, const QString& url, bool isLocal) {
+    // Each source is kept for time-shift within the limit set in Options when it opens.
+    if (CMediaEngine* engine = EngineOf(playerType))
+        engine->TimeShift().SetLimit(
+            {m_settings.GetTimeShiftMinutes(), m_settings.GetTimeShiftMiB()});
     CWMPViewer* wmp = m_pWMPViewer;
     CRMViewer* real = m_pRealViewer;
     if (playerType == kPlayerTypeWmp) {

@@ -1,5 +1,7 @@
 #include "playback/transport_bar_dlg.h"
 
+#include <QMargins>
+
 #include "catalogue/client_db_manager.h"
 #include "platform/user_prompt.h"
 #include "playback/internet_connection.h"
@@ -7,6 +9,7 @@
 #include "playback/player_screen_constants.h"
 #include "playback/player_screen_ops.h"
 #include "playback/stream_address.h"
+#include "playback/time_shift_bar.h"
 #include "player/media_engine.h"
 #include "settings/player_repair.h"
 #include "skin/hand_cursor.h"
@@ -29,6 +32,9 @@ int DeriveLook(bool videoShown, bool idle) {
 }
 
 constexpr int kLastVolumeShown = 1999;
+
+// The time-shift bar takes the rest of the strip, right of the sound button.
+constexpr QMargins kTimeShiftMargins(268, 6, 4, 6);
 
 }  // namespace
 
@@ -87,6 +93,7 @@ void CTransportBarDlg::CreateControls() {
     m_pVolumeLabel = new CTextLabel(QString::number(m_nVolume), this);
     m_pVolumeLabel->setGeometry(108, 11, 28, 14);
     m_pVolumeLabel->Attach();
+    m_pTimeShift = new CTimeShiftBar(this);
     NameControls();
 }
 
@@ -118,6 +125,16 @@ CSkinButton* CTransportBarDlg::Button(int commandId) const {
         if (button->CommandId() == commandId) return button;
     }
     return nullptr;
+}
+
+void CTransportBarDlg::resizeEvent(QResizeEvent* event) {
+    CBkDialogST::resizeEvent(event);
+    m_pTimeShift->setGeometry(rect().marginsRemoved(kTimeShiftMargins));
+}
+
+CTimeShift* CTransportBarDlg::CurrentTimeShift() {
+    CMediaEngine* engine = m_state.m_bIdle ? nullptr : m_screen.EngineOf(PlayerType());
+    return engine != nullptr ? &engine->TimeShift() : nullptr;
 }
 
 void CTransportBarDlg::StartStatusTimer() {
@@ -229,6 +246,7 @@ void CTransportBarDlg::OnTimerTick() {
     m_recorder.Refresh();
     AdoptStreamName();
     ShowSoundOnlyCard();
+    m_pTimeShift->Refresh(CurrentTimeShift());
 }
 
 void CTransportBarDlg::ShowSoundOnlyCard() {
@@ -246,15 +264,9 @@ void CTransportBarDlg::AdoptStreamName() {
 }
 
 void CTransportBarDlg::ApplyLook(int look) {
-    const bool wmp = PlayerType() == kPlayerWMP;
     switch (look) {
         case kLookPlaying:
             for (CSkinButton* button : {m_pPlay, m_pPause, m_pStop}) button->setEnabled(true);
-            if (wmp) {  // a Windows Media stream cannot be paused from the bar
-                m_pPause->setEnabled(false);
-                m_pPlay->hide();
-                m_pPause->show();
-            }
             break;
         case kLookIdle:
             m_screen.ShowWelcome();
@@ -264,7 +276,7 @@ void CTransportBarDlg::ApplyLook(int look) {
             m_screen.ShowPage(kPageConnecting);
             m_pPlay->hide();
             m_pPause->show();
-            m_pPause->setEnabled(!wmp);
+            m_pPause->setEnabled(true);
             m_pStop->setEnabled(true);
             break;
         default:  // shown and idle: nothing changes

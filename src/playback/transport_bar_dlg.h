@@ -17,6 +17,8 @@ class CPlayerRepair;
 class CPlayerScreenOps;
 class CSkinButton;
 class CSkinSlider;
+class CTimeShift;
+class CTimeShiftBar;
 class CTextLabel;
 class CUserPrompt;
 
@@ -27,7 +29,8 @@ inline constexpr int kCmdStop = 12208;
 inline constexpr int kCmdSound = 12008;
 inline constexpr int kCmdMute = 12211;
 
-// The strip under the player screen: Play, Pause, Stop, mute and the volume slider. It holds
+// The strip under the player screen: Play, Pause, Stop, mute, the volume slider and, for a live
+// stream with something kept to go back in, the time-shift bar. It holds
 // the playback state and the play flow, runs the status worker, and every 200 ms brings its
 // buttons, the player's mute state and the player's volume into line with that state.
 class CTransportBarDlg : public CBkDialogST, public CPlayFlowHost, public CStatusWorkerHost {
@@ -74,6 +77,9 @@ public:
     CSkinButton* Button(int commandId) const;
     CSkinSlider* VolumeSlider() const { return m_pSlider; }
     CTextLabel* VolumeLabel() const { return m_pVolumeLabel; }
+    CTimeShiftBar* TimeShiftBar() const { return m_pTimeShift; }
+    // The time-shift of what plays; null when nothing does.
+    CTimeShift* CurrentTimeShift();
     bool IsMuted() const override { return m_bMuted; }
     int Volume() const { return m_nVolume; }
 
@@ -105,6 +111,7 @@ protected:
     // Enter and Escape do not close the bar.
     void accept() override {}
     void reject() override {}
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void CreateControls();
@@ -147,6 +154,7 @@ private:
     CSkinButton* m_pMute = nullptr;
     CSkinSlider* m_pSlider = nullptr;
     CTextLabel* m_pVolumeLabel = nullptr;
+    CTimeShiftBar* m_pTimeShift = nullptr;
     int m_nVolume = 50;
     bool m_bMuted = false;
 };

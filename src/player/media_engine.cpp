@@ -81,7 +81,11 @@ bool CMediaEngine::CanCreate() {
 }
 
 CMediaEngine::CMediaEngine(const CMediaEngineOptions& options, QObject* parent)
-    : QObject(parent), m_options(options), m_handle(CreateHandle(options)), m_recorder(m_handle) {
+    : QObject(parent),
+      m_options(options),
+      m_handle(CreateHandle(options)),
+      m_recorder(m_handle),
+      m_timeShift(m_handle) {
     m_progressClock.start();
     m_phaseClock.start();
     if (m_handle == nullptr) return;
@@ -102,6 +106,7 @@ CMediaEngine::CMediaEngine(const CMediaEngineOptions& options, QObject* parent)
     m_watchdog.setInterval(kWatchdogPeriodMs);
     connect(&m_watchdog, &QTimer::timeout, this, [this] {
         if (m_recorder.Check()) Publish();
+        m_timeShift.Update(m_pause);
         CheckStall();
     });
     m_watchdog.start();
@@ -300,9 +305,13 @@ double CMediaEngine::CurrentLength() const {
 // A network source without a length (a live stream), or one that ended well before its length
 // (a server that stopped sending); a file, or a film played to its end, has simply ended.
 bool CMediaEngine::StoppedEarly() const {
-    const bool network = m_source.contains(QLatin1String("://")) &&
-                         !m_source.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
-    return network && (m_lengthAtStart <= 0 || m_playedTo < m_lengthAtStart - kEndSlackSeconds);
+    return IsNetworkSource() &&
+           (m_lengthAtStart <= 0 || m_playedTo < m_lengthAtStart - kEndSlackSeconds);
+}
+
+bool CMediaEngine::IsNetworkSource() const {
+    return m_source.contains(QLatin1String("://")) &&
+           !m_source.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
 }
 
 void CMediaEngine::Fail(const QString& reason) {
@@ -383,6 +392,7 @@ QString CMediaEngine::Source() const {
 
 bool CMediaEngine::LoadNow(const QString& source) {
     EndRecording();  // a recording belongs to the source it started with
+    m_timeShift.Prepare(IsNetworkSource());
     const QByteArray utf8 = source.toUtf8();
     const char* command[] = {mpv_names::kLoadfile, utf8.constData(), mpv_names::kReplace, nullptr};
     mpv_node result;

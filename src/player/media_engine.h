@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "player/engine_recorder.h"
+#include "player/time_shift.h"
 
 struct mpv_handle;
 struct mpv_event;
@@ -109,6 +110,10 @@ public:
     bool StartRecording(const QString& path);
     void StopRecording();
     MediaContent Content() const;
+    // Pausing and going back in a live stream: its span may be read from any thread, its
+    // limit and seeks belong to the GUI thread.
+    CTimeShift& TimeShift() { return m_timeShift; }
+    const CTimeShift& TimeShift() const { return m_timeShift; }
     // A source is open: playing, paused or gathering data (what can be recorded).
     bool IsSourceOpen() const;
 
@@ -136,6 +141,7 @@ private:
     bool ScheduleReconnect();
     void ForgetReconnects();
     bool StoppedEarly() const;
+    bool IsNetworkSource() const;
     // The current source's length in seconds; -1 when it has none (a live stream).
     double CurrentLength() const;
     void Fail(const QString& reason);
@@ -156,6 +162,7 @@ private:
     QElapsedTimer m_progressClock;
     QElapsedTimer m_phaseClock;
     CEngineRecorder m_recorder;
+    CTimeShift m_timeShift;
 
     // GUI-thread state, from libmpv's events.
     QString m_source;

@@ -24,6 +24,14 @@ inline constexpr char kKeepAspect[] = "keepaspect";
 inline constexpr char kVideoUnscaled[] = "video-unscaled";
 inline constexpr char kKeepOpen[] = "keep-open";
 inline constexpr char kRtspTransport[] = "rtsp-transport";
+// The demuxer cache, which time-shift keeps live streams in.
+inline constexpr char kCache[] = "cache";
+inline constexpr char kSeekableCache[] = "demuxer-seekable-cache";
+inline constexpr char kCacheOnDisk[] = "cache-on-disk";
+inline constexpr char kCacheDir[] = "cache-dir";
+inline constexpr char kDonateBuffer[] = "demuxer-donate-buffer";
+inline constexpr char kDemuxerMaxBytes[] = "demuxer-max-bytes";
+inline constexpr char kDemuxerMaxBackBytes[] = "demuxer-max-back-bytes";
 
 // Observed properties.
 inline constexpr char kPause[] = "pause";
@@ -33,6 +41,16 @@ inline constexpr char kDemuxerCacheTime[] = "demuxer-cache-time";
 inline constexpr char kTimePos[] = "time-pos";
 inline constexpr char kDuration[] = "duration";
 inline constexpr char kFileSize[] = "file-size";
+inline constexpr char kSeekable[] = "seekable";
+// Followed by an option's name and "/default-value": libmpv's default for it.
+inline constexpr char kOptionInfo[] = "option-info/";
+// The demuxer cache's state and the members of it that time-shift reads.
+inline constexpr char kDemuxerCacheState[] = "demuxer-cache-state";
+inline constexpr char kSeekableRanges[] = "seekable-ranges";
+inline constexpr char kRangeStart[] = "start";
+inline constexpr char kRangeEnd[] = "end";
+inline constexpr char kTotalBytes[] = "total-bytes";
+inline constexpr char kForwardBytes[] = "fw-bytes";
 inline constexpr char kIcyTitle[] = "metadata/by-key/icy-title";
 inline constexpr char kIcyName[] = "metadata/by-key/icy-name";
 // The stream's own tags (looked up without regard to case: Vorbis comments are upper case).
@@ -53,6 +71,8 @@ inline constexpr char kLogErrors[] = "error";
 inline constexpr char kLoadfile[] = "loadfile";
 inline constexpr char kReplace[] = "replace";
 inline constexpr char kStop[] = "stop";
+inline constexpr char kSeek[] = "seek";
+inline constexpr char kAbsolute[] = "absolute";
 
 // Values.
 inline constexpr char kYes[] = "yes";

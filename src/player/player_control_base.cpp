@@ -154,7 +154,29 @@ void CPlayerControlBase::keyPressEvent(QKeyEvent* event) {
         Q_EMIT FullScreenAsked();
         return;
     }
+    if (m_fullScreen && event->modifiers() == Qt::NoModifier && ShiftTime(event->key())) return;
     QWidget::keyPressEvent(event);
+}
+
+bool CPlayerControlBase::ShiftTime(int key) {
+    int seconds = 0;
+    switch (key) {
+        case Qt::Key_Left:
+            seconds = -kTimeShiftStepSeconds;
+            break;
+        case Qt::Key_Right:
+            seconds = kTimeShiftStepSeconds;
+            break;
+        case Qt::Key_PageDown:
+            seconds = -kTimeShiftPageSeconds;
+            break;
+        case Qt::Key_PageUp:
+            seconds = kTimeShiftPageSeconds;
+            break;
+        default:
+            return false;
+    }
+    return m_engine->TimeShift().SeekBy(seconds);
 }
 
 void CPlayerControlBase::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -16,7 +16,8 @@ class CVideoSurface;
 // What the two player controls share: one media engine, the area its video is drawn in and
 // full screen. The control takes no mouse input of its own in a window: clicks go to the
 // window that hosts it. It takes the keyboard focus (a click or Tab): F11 or F asks for full
-// screen. In full screen, a double click, Escape, F11 or F returns it to that window.
+// screen. In full screen, a double click, Escape, F11 or F returns it to that window, and
+// Left/Right and Page Down/Page Up move through the time-shift of a live stream.
 class CPlayerControlBase : public QWidget {
     Q_OBJECT
 
@@ -62,6 +63,9 @@ protected:
 
 private:
     void LayOut();
+    // Moves through the time-shift by the key's step; false when the key has none or there
+    // is nothing kept to move in.
+    bool ShiftTime(int key);
 
     std::unique_ptr<CMediaEngine> m_engine;
     mutable std::mutex m_sourceMutex;

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
+
 #include "platform/app_identity.h"
 #include "platform/launcher.h"
 #include "platform/machine_store.h"
@@ -22,6 +24,8 @@ CAppSettings::CAppSettings(CMachineStore& store, CLauncher& launcher, QString pr
       m_nRecordP(kDefaultRecordP),
       m_nBufferTime(kDefaultBufferTime),
       m_nAskReplace(kDefaultAskReplace),
+      m_nTimeShiftMinutes(kDefaultTimeShiftMinutes),
+      m_nTimeShiftMiB(kDefaultTimeShiftMiB),
       m_strSystemDrive(kDefaultSystemDrive) {}
 
 QString CAppSettings::SettingsKeyPath() {
@@ -39,6 +43,8 @@ void CAppSettings::Load() {
     LoadValue(kValueRecordP, kDefaultRecordP, &m_nRecordP);
     LoadValue(kValueBufferTime, kDefaultBufferTime, &m_nBufferTime);
     LoadValue(kValueAskReplace, kDefaultAskReplace, &m_nAskReplace);
+    LoadValue(kValueTimeShiftMinutes, kDefaultTimeShiftMinutes, &m_nTimeShiftMinutes);
+    LoadValue(kValueTimeShiftMiB, kDefaultTimeShiftMiB, &m_nTimeShiftMiB);
     std::uint32_t songNotices = 1;
     m_bSongNotices = !ReadDword(kValueSongNotices, &songNotices) || songNotices != 0;
 }
@@ -95,6 +101,17 @@ bool CAppSettings::SetAskBeforeReplacing(bool ask) {
 bool CAppSettings::SetSongNotices(bool on) {
     if (!WriteDword(kValueSongNotices, on ? 1 : 0)) return false;
     m_bSongNotices = on;
+    return true;
+}
+
+bool CAppSettings::SetTimeShiftLimit(int minutes, int mebibytes) {
+    const auto storedMinutes = std::uint32_t(std::max(0, minutes));
+    const auto storedMiB = std::uint32_t(std::max(0, mebibytes));
+    if (!WriteDword(kValueTimeShiftMinutes, storedMinutes) ||
+        !WriteDword(kValueTimeShiftMiB, storedMiB))
+        return false;
+    m_nTimeShiftMinutes = storedMinutes;
+    m_nTimeShiftMiB = storedMiB;
     return true;
 }
 

@@ -30,6 +30,12 @@ public:
     bool GetAskBeforeReplacing() const { return m_nAskReplace != 0; }
     bool SetAskBeforeReplacing(bool ask);
 
+    // How much of a live stream is kept to go back in, whichever is reached first; 0 in
+    // either turns time-shift off. Stores both; false when the store refused them.
+    int GetTimeShiftMinutes() const { return int(m_nTimeShiftMinutes); }
+    int GetTimeShiftMiB() const { return int(m_nTimeShiftMiB); }
+    bool SetTimeShiftLimit(int minutes, int mebibytes);
+
     // Run the detection again, remember and return its result.
     bool IsWMPInstalled();
     bool IsRealInstalled();
@@ -76,6 +82,8 @@ private:
     std::uint32_t m_nRecordP;
     std::uint32_t m_nBufferTime;
     std::uint32_t m_nAskReplace;
+    std::uint32_t m_nTimeShiftMinutes;
+    std::uint32_t m_nTimeShiftMiB;
     bool m_bSongNotices = true;
     QString m_strSystemDrive;
     bool m_bWMPInstalled = false;

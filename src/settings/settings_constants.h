@@ -14,6 +14,10 @@ inline constexpr char kValueRecordP[] = "recordp";
 inline constexpr char kValueBufferTime[] = "buffertime";
 // 1: ask before stopping what plays to play something else; 0: stop it without asking.
 inline constexpr char kValueAskReplace[] = "askreplace";
+// How much of a live stream is kept to go back in: minutes and mebibytes, whichever is reached
+// first; 0 in either turns time-shift off.
+inline constexpr char kValueTimeShiftMinutes[] = "timeshiftminutes";
+inline constexpr char kValueTimeShiftMiB[] = "timeshiftmib";
 // 0 turns the desktop notices of a new song off; read only, never written with its default.
 inline constexpr char kValueSongNotices[] = "songnotices";
 
@@ -22,6 +26,8 @@ inline constexpr std::uint32_t kDefaultPlayP = 1;
 inline constexpr std::uint32_t kDefaultRecordP = 1;
 inline constexpr std::uint32_t kDefaultBufferTime = 20000;
 inline constexpr std::uint32_t kDefaultAskReplace = 1;
+inline constexpr std::uint32_t kDefaultTimeShiftMinutes = 30;
+inline constexpr std::uint32_t kDefaultTimeShiftMiB = 1024;
 
 inline constexpr char kDefaultSystemDrive[] = "C:";
 

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include "app/about_dlg.h"
@@ -196,7 +197,7 @@ TEST_F(MainMenuTest, CancelledGuideUpdateStaysUpUntilItHasStoppedAndNoSecondOneS
     EXPECT_EQ(GuideProgrammeCount(catalogue), 0);
 }
 
-TEST_F(MainMenuTest, PagesOpenInTheBrowserAndOptionsSetsTheQuestionBeforeReplacing) {
+TEST_F(MainMenuTest, PagesOpenInTheBrowserAndOptionsSetsTheQuestionAndTheTimeShiftLimit) {
     MakeWindow();
     const QString site = CAppSettings::VendorPageUrl("");
     const struct {
@@ -220,21 +221,30 @@ TEST_F(MainMenuTest, PagesOpenInTheBrowserAndOptionsSetsTheQuestionBeforeReplaci
     }
     const std::size_t opened = launcher.Targets().size();
     // Options opens its dialog: the question before replacing what plays, unticked and
-    // confirmed, is stored; Cancel leaves the setting as it was.
+    // confirmed, and the time-shift limit are stored; Cancel leaves the settings as they were.
     ASSERT_TRUE(window->Settings().GetAskBeforeReplacing());
     app_test::WhenModal<COptionsDlg>([](COptionsDlg* options) {
+        EXPECT_EQ(options->TimeShiftMinutesBox()->value(), 30);
+        EXPECT_EQ(options->TimeShiftMiBBox()->value(), 1024);
         options->AskBeforeReplacingBox()->setChecked(false);
+        options->TimeShiftMinutesBox()->setValue(90);
+        options->TimeShiftMiBBox()->setValue(0);
         options->accept();
     });
     Choose(kCmdOptions, true);
     EXPECT_FALSE(window->Settings().GetAskBeforeReplacing());
+    EXPECT_EQ(window->Settings().GetTimeShiftMinutes(), 90);
+    EXPECT_EQ(window->Settings().GetTimeShiftMiB(), 0);
     app_test::WhenModal<COptionsDlg>([](COptionsDlg* options) {
         EXPECT_FALSE(options->AskBeforeReplacingBox()->isChecked());
+        EXPECT_EQ(options->TimeShiftMiBBox()->value(), 0);
         options->AskBeforeReplacingBox()->setChecked(true);
+        options->TimeShiftMiBBox()->setValue(512);
         options->reject();
     });
     Choose(kCmdOptions, true);
     EXPECT_FALSE(window->Settings().GetAskBeforeReplacing());
+    EXPECT_EQ(window->Settings().GetTimeShiftMiB(), 0);
     EXPECT_EQ(launcher.Targets().size(), opened);
     EXPECT_TRUE(prompt.Texts().isEmpty());
 }

@@ -129,7 +129,7 @@ TEST_F(MprisTest, SoundMenuPlaysPausesStopsAndSetsTheVolume) {
     EXPECT_EQ(Get(kMprisRootInterface, "Identity").toString(), "Zentavo");
     EXPECT_EQ(Status(), "Stopped");
 
-    // An address plays in the Windows Media Player control, which cannot pause.
+    // An address plays in the Windows Media Player control, which pauses and resumes too.
     const QString url = server.Url("/media/" + QFileInfo(stream).fileName());
     const QDBusMessage opened = Call(kMprisPlayerInterface, "OpenUri", {url});
     ASSERT_EQ(opened.type(), QDBusMessage::ReplyMessage) << opened.errorMessage().toStdString();
@@ -142,11 +142,14 @@ TEST_F(MprisTest, SoundMenuPlaysPausesStopsAndSetsTheVolume) {
     EXPECT_TRUE(QRegularExpression("^/org/zentavo/Zentavo/track/[0-9a-f]{16}$")
                     .match(metadata.value("mpris:trackid").value<QDBusObjectPath>().path())
                     .hasMatch());
-    EXPECT_FALSE(Get(kMprisPlayerInterface, "CanPause").toBool());
-    const QDBusMessage refused = Call(kMprisPlayerInterface, "PlayPause");
-    EXPECT_EQ(refused.errorMessage(), kErrorCannotPause);
-    EXPECT_EQ(Status(), "Playing");
+    EXPECT_TRUE(Get(kMprisPlayerInterface, "CanPause").toBool());
+    // A file with an end is not kept for time-shift: nothing to seek in.
+    EXPECT_FALSE(Get(kMprisPlayerInterface, "CanSeek").toBool());
     EXPECT_TRUE(QTest::qWaitFor([&] { return Announced("PlaybackStatus", "Playing"); }, 5000));
+    Call(kMprisPlayerInterface, "PlayPause");
+    EXPECT_TRUE(WaitForStatus("Paused"));
+    Call(kMprisPlayerInterface, "PlayPause");
+    EXPECT_TRUE(WaitForStatus("Playing"));
 
     // The volume goes through the transport bar's slider.
     EXPECT_EQ(Call(kPropertiesInterface, "Set",
@@ -186,6 +189,54 @@ TEST_F(MprisTest, SoundMenuPlaysPausesStopsAndSetsTheVolume) {
 
     Call(kMprisRootInterface, "Quit");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 5000));
+    EXPECT_TRUE(m_prompt.Texts().isEmpty()) << m_prompt.Texts().join(" | ").toStdString();
+}
+
+// A live radio is kept for time-shift: the sound menu pauses it and moves within what is kept,
+// whose start is position 0.
+TEST_F(MprisTest, ALiveRadioPausesAndSeeksWithinWhatIsKept) {
+    const QString mp3 = QFileInfo(test_media::LongPath(test_media::Kind::Mp3)).fileName();
+    CTestHttpServer server(test_media::Dir());
+    ASSERT_TRUE(server.Start());
+    CMainDlg window(m_windowPrompt, m_launcher, m_catalogue.Path());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.IsStarted(); }, 20000));
+    window.TransportBar()->SetConnectionCheck([] { return true; });
+    CMainWindowMediaTarget target(window, m_windowPrompt);
+    CMprisService service(target, m_bus.Connect(QStringLiteral("player")));
+    ASSERT_TRUE(service.Register());
+    const auto position = [&] { return Get(kMprisPlayerInterface, "Position").toLongLong(); };
+
+    Call(kMprisPlayerInterface, "OpenUri", {server.Url("/icy/" + mp3)});
+    ASSERT_TRUE(WaitForStatus("Playing")) << m_prompt.Texts().join(" | ").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Get(kMprisPlayerInterface, "CanSeek").toBool() && position() > 4000000; },
+        30000));
+    EXPECT_TRUE(Get(kMprisPlayerInterface, "CanPause").toBool());
+    Call(kMprisPlayerInterface, "PlayPause");
+    EXPECT_TRUE(WaitForStatus("Paused"));
+    Call(kMprisPlayerInterface, "PlayPause");
+    EXPECT_TRUE(WaitForStatus("Playing"));
+
+    // Where playback is after each move, once it has played on from there for a second.
+    const qlonglong before = position();
+    Call(kMprisPlayerInterface, "Seek", {qlonglong(-3000000)});
+    QTest::qWait(1000);
+    EXPECT_NEAR(double(position()), double(before - 2000000), 1000000.0);
+    const QVariant track = Metadata().value("mpris:trackid");
+    Call(kMprisPlayerInterface, "SetPosition", {track, qlonglong(0)});
+    QTest::qWait(1000);
+    EXPECT_LT(position(), 3000000);
+    // A position for another track is ignored.
+    const qlonglong kept = position();
+    Call(kMprisPlayerInterface, "SetPosition",
+         {QVariant::fromValue(QDBusObjectPath(QLatin1String(kNoTrack))), kept + 3000000});
+    QTest::qWait(500);
+    EXPECT_LT(position(), kept + 1500000);
+
+    Call(kMprisPlayerInterface, "Stop");
+    EXPECT_TRUE(WaitForStatus("Stopped"));
+    EXPECT_FALSE(Get(kMprisPlayerInterface, "CanSeek").toBool());
     EXPECT_TRUE(m_prompt.Texts().isEmpty()) << m_prompt.Texts().join(" | ").toStdString();
 }
 
@@ -235,7 +286,7 @@ TEST_F(MprisTest, EveryCallIsCarriedOutOrRefusedWithItsReason) {
         {"OpenUri", {QUrl::fromLocalFile(text).toString()}, "Failed", "Unsupported media type!"},
         {"Pause", {}, {}, {}},  // nothing plays: no effect
         {"Stop", {}, {}, {}},
-        // Live streams cannot seek or change track: no effect, as for any such player.
+        // Nothing to seek in and no other track: no effect, as for any such player.
         {"Seek", {qlonglong(5000000)}, {}, {}},
         {"SetPosition",
          {QVariant::fromValue(QDBusObjectPath(QLatin1String(kNoTrack))), qlonglong(0)},

@@ -44,6 +44,8 @@ public:
     MediaOutcome Stop() override { return std::nullopt; }
     MediaOutcome OpenUri(const QString&) override { return std::nullopt; }
     void SetVolume(int) override {}
+    void SeekBy(qint64) override {}
+    void SeekTo(qint64) override {}
     void Raise() override {}
     void Quit() override {}
 };

@@ -75,9 +75,9 @@ TEST_F(TransportBarTest, TimerAppliesTheLookOfThePlaybackState) {
         const char* screenCall;
     };
     const Case cases[] = {
-        {1, true, false, false, true, false, true, nullptr},    // WMP playing: Pause disabled
-        {2, true, false, false, true, true, true, nullptr},     // RealPlayer playing: can pause
-        {1, false, false, false, true, false, true, "page 4"},  // connecting
+        {1, true, false, false, true, true, true, nullptr},  // playing: either player pauses
+        {2, true, false, false, true, true, true, nullptr},
+        {1, false, false, false, true, true, true, "page 4"},  // connecting
         {2, false, false, false, true, true, true, "page 4"},
         {1, false, true, true, false, false, false, "welcome"},  // nothing playing
     };

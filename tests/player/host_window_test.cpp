@@ -1,6 +1,8 @@
 // The host windows themselves: the address they keep, their size and that of their control,
-// and the right-click menu with its on-top items.
+// the right-click menu with its on-top items, and the keys of the picture in full screen.
 #include <gtest/gtest.h>
+
+#include <QFileInfo>
 
 #include "player/rm_player_wrapper.h"
 #include "player/rm_viewer.h"
@@ -114,4 +116,31 @@ TEST(WmpViewerTest, StartUpAppliesThePlayerSettings) {
     EXPECT_TRUE(player.GetStretchToFit());
     EXPECT_FALSE(player.Settings()->GetAutoStart());
     EXPECT_EQ(player.Network()->GetBufferingTime(), 10000);
+}
+
+// In full screen the picture has the keys: Left and Right move through a live radio's
+// time-shift, within what is kept.
+TEST(HostKeysTest, FullScreenArrowsMoveThroughALiveStream) {
+    const QString mp3 = QFileInfo(test_media::LongPath(test_media::Kind::Mp3)).fileName();
+    auto host = MakeHost(HostKind::Wmp, HeadlessEngine(20000));
+    auto& player = static_cast<CWMPViewer&>(*host).Player();
+    const CTimeShift& timeShift = player.Engine().TimeShift();
+    host->Open(Server().Url("/icy/" + mp3), false);
+    ASSERT_TRUE(WaitFor([&] {
+        const TimeShiftSpan span = timeShift.Span();
+        return span.available && span.position - span.start > 12;
+    }));
+    const double windowed = timeShift.Span().position;
+    QTest::keyClick(&player, Qt::Key_Left);
+    EXPECT_GE(timeShift.Span().position, windowed) << "not in full screen: the keys do nothing";
+    player.EnterFullScreen();
+    const double before = timeShift.Span().position;
+    QTest::keyClick(&player, Qt::Key_Left);
+    const TimeShiftSpan back = timeShift.Span();
+    EXPECT_NEAR(back.position, before - 10, 0.5);
+    EXPECT_TRUE(WaitFor([&] { return timeShift.Span().behindLive > 3; }, 10000));
+    QTest::keyClick(&player, Qt::Key_Right);
+    EXPECT_NEAR(timeShift.Span().position, back.position + 10, 3.0);
+    player.LeaveFullScreen();
+    EXPECT_EQ(host->GetPlayState(), PlayingState());
 }

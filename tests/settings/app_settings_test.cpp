@@ -36,12 +36,17 @@ TEST_F(AppSettingsTest, AFreshStoreGetsTheDefaultsWrittenBack) {
     EXPECT_EQ(settings.GetRecordP(), 1u);
     EXPECT_EQ(settings.GetBufferTime(), 20000u);
     EXPECT_TRUE(settings.GetAskBeforeReplacing());
+    EXPECT_EQ(settings.GetTimeShiftMinutes(), 30);
+    EXPECT_EQ(settings.GetTimeShiftMiB(), 1024);
     EXPECT_EQ(settings.GetSystemDrive(), "C:");
     EXPECT_FALSE(settings.IsWMPInstalled());
     EXPECT_FALSE(settings.IsRealInstalled());
 
     const std::pair<const char*, quint32> expected[] = {
-        {"ontop", 0}, {"playp", 1}, {"recordp", 1}, {"buffertime", 20000}, {"askreplace", 1}};
+        {"ontop", 0},      {"playp", 1},
+        {"recordp", 1},    {"buffertime", 20000},
+        {"askreplace", 1}, {"timeshiftminutes", 30},
+        {"timeshiftmib", 1024}};
     for (const auto& [name, value] : expected) {
         const RegQueryResult stored = Stored(name);
         ASSERT_TRUE(stored.Ok()) << name;

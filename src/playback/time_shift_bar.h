@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+
+class CTimeShift;
+class QLabel;
+class QPushButton;
+class QSlider;
+
+// Time-shift in the transport bar: a slider over what was kept of the live stream (its handle
+// where playback is), how far playback is behind the live broadcast ("−02:15") and a Live
+// button. Shown only while the stream has something kept or plays behind live. With the
+// slider focused, Left and Right go back and forward 10 seconds, Page Down and Page Up a
+// minute; dragging the handle moves playback where it is let go.
+class CTimeShiftBar : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CTimeShiftBar(QWidget* parent = nullptr);
+
+    // Brings the bar into line with the time-shift of what plays (null: nothing plays).
+    void Refresh(CTimeShift* timeShift);
+
+    QSlider* Slider() const { return m_pSlider; }
+    QLabel* BehindLabel() const { return m_pBehind; }
+    QPushButton* LiveButton() const { return m_pLive; }
+
+    // "−02:15", "−1:02:15": how far behind live, in whole seconds.
+    static QString BehindText(double seconds);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void OnSliderAction(int action);
+    void OnSliderReleased();
+    void GoLive();
+
+    CTimeShift* m_pTimeShift = nullptr;
+    QSlider* m_pSlider;
+    QLabel* m_pBehind;
+    QPushButton* m_pLive;
+};
