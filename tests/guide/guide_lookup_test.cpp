@@ -30,7 +30,8 @@ protected:
             m_catalogue.Path(),
             {"INSERT INTO Channel VALUES ('tagged.de'), ('erste.de')",
              "INSERT INTO ChannelName VALUES ('tagged', 'tagged.de'), ('das erste', 'erste.de')",
-             QStringLiteral("INSERT INTO Programme VALUES "
+             QStringLiteral("INSERT INTO Programme (ChannelKey, StartTime, StopTime, Title, "
+                            "Description, Source) VALUES "
                             "('tagged.de', %1, %2, 'News', 'Today', 0), "
                             "('tagged.de', %2, %3, 'Film', '', 0), "
                             "('tagged.de', %4, %5, 'Late', '', 0), "
@@ -51,7 +52,8 @@ TEST_F(GuideLookupTest, TitlesAreOneLineAndTextsLoseControlAndDirectionCharacter
     FillGuide();
     const qint64 s = Utc("2026-12-13T23:00:00").toSecsSinceEpoch();
     ExecuteOnGuideFile(m_catalogue.Path(),
-                       {QStringLiteral("INSERT INTO Programme VALUES ('tagged.de', %1, %2, "
+                       {QStringLiteral("INSERT INTO Programme (ChannelKey, StartTime, StopTime, "
+                                       "Title, Description, Source) VALUES ('tagged.de', %1, %2, "
                                        "'Evil' || char(8238) || char(8294) || 'Title' || "
                                        "char(10) || 'Two' || char(7), 'Line one' || char(9) || "
                                        "char(13) || char(10) || 'Line' || char(8238) || ' two', "
@@ -120,8 +122,8 @@ TEST_F(GuideLookupTest, ProgrammesOverlappingTheSpanInStartOrder) {
 TEST(GuideLine, ShowsTheProgrammeInLocalTime) {
     const QByteArray zone = qgetenv("TZ");
     qputenv("TZ", "Europe/Berlin");
-    const GuideProgramme programme{Utc("2026-12-13T19:00:00"), Utc("2026-12-13T19:45:00"),
-                                   "Tagesschau", ""};
+    const GuideProgramme programme{
+        Utc("2026-12-13T19:00:00"), Utc("2026-12-13T19:45:00"), "Tagesschau", "", "", ""};
     const QString line = GuideLine("Now", programme);
     if (zone.isNull())
         qunsetenv("TZ");
