@@ -170,6 +170,10 @@ void CMainDlg::BuildPanels() {
     m_pChannels->SetBackgroundPlacement(Placement::ExtendEdges);
     m_pChannels->SetPlayHandler(
         [this](const QString& stationSN) { m_pTransport->PlayStation(stationSN); });
+    m_pChannels->SetArchivePlayHandler(
+        [this](const QString& stationSN, const GuideProgramme& programme) {
+            m_pTransport->Flow().PlayArchive(stationSN, programme);
+        });
     m_pTransport->SetSelectionSource([this] { return m_pChannels->GetSelectedStationSN(); });
     SetUpTitleLabel();
 }
@@ -178,6 +182,10 @@ void CMainDlg::BuildQuickBrowse() {
     m_pQuickBrowse = std::make_unique<CQuickBrowseDlg>(*m_pCatalogue, m_prompt, *this);
     connect(m_pQuickBrowse.get(), &CQuickBrowseDlg::PlayStationRequested, m_pTransport,
             &CTransportBarDlg::PlayStation);
+    connect(m_pQuickBrowse.get(), &CQuickBrowseDlg::PlayArchiveRequested, this,
+            [this](const QString& stationSN, const GuideProgramme& programme) {
+                m_pTransport->Flow().PlayArchive(stationSN, programme);
+            });
     connect(m_pQuickBrowse.get(), &CQuickBrowseDlg::AddToFavouritesRequested, this,
             &CMainDlg::AddToDefaultFavourites);
 }

@@ -157,6 +157,11 @@ void CQuickBrowseDlg::AddToFavourites(const QString& stationSN) {
 void CQuickBrowseDlg::ShowGuide(const QString& stationSN, const QString& name) {
     if (stationSN.isEmpty()) return;
     CGuideDlg guide(m_catalogue.Database(), stationSN, name, this);
+    connect(&guide, &CGuideDlg::PlayArchiveRequested, this,
+            [this](const QString& code, const GuideProgramme& programme) {
+                HideQuickBrowse();
+                Q_EMIT PlayArchiveRequested(code, programme);
+            });
     guide.exec();
 }
 

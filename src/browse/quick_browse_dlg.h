@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "browse/station_details.h"
+#include "guide/guide_lookup.h"
 
 class CBrowseTreeCtrl;
 class CGuideDetails;
@@ -49,7 +50,8 @@ public:
     void PlayStation(const QString& stationSN);
     // Asks for the station to be added to the favourites; nothing for an empty code.
     void AddToFavourites(const QString& stationSN);
-    // The station's programmes for today and tomorrow; nothing for an empty code.
+    // The station's programmes; nothing for an empty code. A programme chosen from its
+    // archive is asked for (PlayArchiveRequested) after the dialog is hidden.
     void ShowGuide(const QString& stationSN, const QString& name);
 
     CBrowseTreeCtrl* Tree() const { return m_pTree; }
@@ -63,6 +65,7 @@ public:
 
 Q_SIGNALS:
     void PlayStationRequested(const QString& stationSN);
+    void PlayArchiveRequested(const QString& stationSN, const GuideProgramme& programme);
     void AddToFavouritesRequested(const QString& stationSN);
 
 private:

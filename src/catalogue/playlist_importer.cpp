@@ -145,10 +145,11 @@ void CPlaylistImporter::AddEntry(const PlaylistEntry& entry) {
     if (m_addresses.contains(address)) {
         ++m_counts.alreadyKnown;
         const auto known = m_knownCodeByAddress.constFind(address);
-        const bool guideKeys = !entry.tvgId.isEmpty() || !entry.tvgName.isEmpty();
+        const bool guideKeys =
+            !entry.tvgId.isEmpty() || !entry.tvgName.isEmpty() || entry.catchup.Any();
         if (guideKeys && known != m_knownCodeByAddress.constEnd()) {
             m_knownGuideChannels.push_back(
-                {known.value(), entry.tvgId, entry.tvgName, entry.tvgShiftSeconds});
+                {known.value(), entry.tvgId, entry.tvgName, entry.tvgShiftSeconds, entry.catchup});
         }
         return;
     }
@@ -162,6 +163,7 @@ void CPlaylistImporter::AddEntry(const PlaylistEntry& entry) {
     station.guideChannelId = entry.tvgId;
     station.guideName = entry.tvgName;
     station.guideShiftSeconds = entry.tvgShiftSeconds;
+    station.catchup = entry.catchup;
     m_stations.push_back(std::move(station));
     ++m_counts.added;
 }

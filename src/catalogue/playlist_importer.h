@@ -32,6 +32,7 @@ struct ImportedStation {
     QString guideChannelId;     // the entry's tvg-id, empty when it has none
     QString guideName;          // the entry's tvg-name
     int guideShiftSeconds = 0;  // its tvg-shift (or the header's)
+    CatchupAttributes catchup;  // its archive, when the playlist announces one
 };
 
 // A Country, Genre or Language row the import creates.
@@ -65,14 +66,15 @@ public:
     const ImportCounts& Counts() const { return m_counts; }
     // The programme guide addresses the playlists name in their headers, each once.
     const QStringList& GuideAddresses() const { return m_guideAddresses; }
-    // The tvg-ids of entries whose address a station of the catalogue already has, with that
-    // station's code, so that a playlist imported again gives older stations their guide
-    // channel.
+    // The tvg-ids and catch-up of entries whose address a station of the catalogue already
+    // has, with that station's code, so that a playlist imported again gives older stations
+    // their guide channel and archive.
     struct KnownGuideChannel {
         QString stationSN;
         QString guideChannelId;
         QString guideName;
         int guideShiftSeconds = 0;
+        CatchupAttributes catchup;
     };
     const std::vector<KnownGuideChannel>& KnownGuideChannels() const {
         return m_knownGuideChannels;

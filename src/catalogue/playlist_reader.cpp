@@ -129,6 +129,7 @@ struct ExtInf {
     QString tvgId;
     QString tvgName;
     std::optional<int> tvgShiftSeconds;
+    CatchupAttributes catchup;
 };
 
 // A tvg-shift value in hours as seconds; nullopt when there is none or it is no such value.
@@ -141,9 +142,28 @@ std::optional<int> ShiftSeconds(const Attributes& attributes) {
     return int(std::lround(hours * 3600));
 }
 
+// The catch-up attributes a line gives (any of them may be missing).
+CatchupAttributes CatchupOf(const Attributes& attributes) {
+    CatchupAttributes catchup;
+    catchup.mode = attributes.values.value(QStringLiteral("catchup")).toLower();
+    catchup.source = attributes.values.value(QStringLiteral("catchup-source"));
+    bool ok = false;
+    const int days = attributes.values.value(QStringLiteral("catchup-days")).toInt(&ok);
+    if (ok && days >= 1 && days <= kMaxCatchupDays) catchup.days = days;
+    return catchup;
+}
+
+// The entry's own catch-up attributes, each missing one taken from the header.
+CatchupAttributes WithDefaults(CatchupAttributes own, const CatchupAttributes& header) {
+    if (own.mode.isEmpty()) own.mode = header.mode;
+    if (own.source.isEmpty()) own.source = header.source;
+    if (own.days == 0) own.days = header.days;
+    return own;
+}
+
 bool HasLongField(const ExtInf& info) {
-    for (const QString* field :
-         {&info.name, &info.country, &info.language, &info.group, &info.tvgId, &info.tvgName}) {
+    for (const QString* field : {&info.name, &info.country, &info.language, &info.group,
+                                 &info.tvgId, &info.tvgName, &info.catchup.mode}) {
         if (field->size() > kMaxPlaylistName) return true;
     }
     return false;
@@ -164,19 +184,29 @@ std::optional<ExtInf> ParseExtInf(const QString& text, const char** problem) {
     info.tvgId = attributes.values.value(QStringLiteral("tvg-id"));
     info.tvgName = attributes.values.value(QStringLiteral("tvg-name"));
     info.tvgShiftSeconds = ShiftSeconds(attributes);
+    info.catchup = CatchupOf(attributes);
+    if (info.catchup.source.size() > kMaxPlaylistAddress) {
+        *problem = kPlaylistLongAddress;
+        return std::nullopt;
+    }
     return info;
 }
 
 // The guide addresses of an "#EXTM3U" header's text after the tag ("x-tvg-url", or the older
 // "url-tvg"; several separated by commas) and its tvg-shift, or false with the problem set.
 bool ParseHeader(const QString& text, QStringList* addresses, int* shiftSeconds,
-                 const char** problem) {
+                 CatchupAttributes* catchup, const char** problem) {
     const Attributes attributes = ParseAttributes(text);
     if (attributes.openQuote) {
         *problem = kPlaylistOpenQuote;
         return false;
     }
     if (const std::optional<int> shift = ShiftSeconds(attributes)) *shiftSeconds = *shift;
+    *catchup = WithDefaults(CatchupOf(attributes), *catchup);
+    if (catchup->source.size() > kMaxPlaylistAddress || catchup->mode.size() > kMaxPlaylistName) {
+        *problem = kPlaylistLongAddress;
+        return false;
+    }
     QString list = attributes.values.value(QStringLiteral("x-tvg-url"));
     if (list.isEmpty()) list = attributes.values.value(QStringLiteral("url-tvg"));
     QSet<QString> seen(addresses->cbegin(), addresses->cend());
@@ -195,9 +225,10 @@ bool ParseHeader(const QString& text, QStringList* addresses, int* shiftSeconds,
 
 PlaylistReadResult ReadM3u(CLineSource& lines) {
     PlaylistReadResult result;
-    std::optional<ExtInf> pending;  // an #EXTINF still waiting for its address
-    QString group;                  // #EXTGRP for the next entry
-    int headerShiftSeconds = 0;     // the header's tvg-shift, for entries without their own
+    std::optional<ExtInf> pending;    // an #EXTINF still waiting for its address
+    QString group;                    // #EXTGRP for the next entry
+    int headerShiftSeconds = 0;       // the header's tvg-shift, for entries without their own
+    CatchupAttributes headerCatchup;  // the header's catch-up, likewise
     bool first = true;
     for (QString line; lines.Next(&line);) {
         const int number = lines.Number();
@@ -207,7 +238,8 @@ PlaylistReadResult ReadM3u(CLineSource& lines) {
             return Failure(number, kPlaylistIsPls);
         if (line.startsWith(QLatin1String("#EXTM3U"), Qt::CaseInsensitive)) {
             const char* problem = nullptr;
-            if (!ParseHeader(line.mid(7), &result.guideAddresses, &headerShiftSeconds, &problem))
+            if (!ParseHeader(line.mid(7), &result.guideAddresses, &headerShiftSeconds,
+                             &headerCatchup, &problem))
                 return Failure(number, problem);
         } else if (line.startsWith(QLatin1String("#EXTINF:"), Qt::CaseInsensitive)) {
             if (pending) ++result.withoutAddress;
@@ -231,6 +263,8 @@ PlaylistReadResult ReadM3u(CLineSource& lines) {
                 entry.tvgId = pending->tvgId;
                 entry.tvgName = pending->tvgName;
             }
+            entry.catchup =
+                WithDefaults(pending ? pending->catchup : CatchupAttributes(), headerCatchup);
             entry.tvgShiftSeconds = pending && pending->tvgShiftSeconds ? *pending->tvgShiftSeconds
                                                                         : headerShiftSeconds;
             if (entry.group.isEmpty()) entry.group = group;

@@ -23,6 +23,8 @@ inline constexpr char kPlaylistLongName[] = "the station name or an attribute is
 inline constexpr qsizetype kMaxPlaylistLineBytes = 1024 * 1024;
 inline constexpr qsizetype kMaxPlaylistAddress = 64 * 1024;
 inline constexpr qsizetype kMaxPlaylistName = 4 * 1024;
+// An archive kept longer than a year is no archive a catch-up attribute means.
+inline constexpr int kMaxCatchupDays = 365;
 
 // The station type and the StationSN prefix of imported stations (live streams).
 inline constexpr char kImportedStationType[] = "ST1";

@@ -14,8 +14,23 @@ struct StationKeysRow {
     QString tvgId;
     QString tvgName;
     int shiftSeconds = 0;
-    bool Any() const { return !tvgId.isEmpty() || !tvgName.isEmpty() || shiftSeconds != 0; }
+    CatchupAttributes catchup;
+    bool Any() const {
+        return !tvgId.isEmpty() || !tvgName.isEmpty() || shiftSeconds != 0 || catchup.Any();
+    }
 };
+
+constexpr char kSqlSetCatchup[] =
+    "UPDATE StationGuide SET CatchupMode = ?2, CatchupSource = ?3, CatchupDays = ?4 "
+    "WHERE StationSN = ?1";
+
+void BindCatchup(CGuideStatement& statement, const QString& stationSN,
+                 const CatchupAttributes& catchup) {
+    statement.Bind(1, stationSN);
+    statement.Bind(2, catchup.mode);
+    statement.Bind(3, catchup.source);
+    statement.Bind(4, qint64(catchup.days));
+}
 
 }  // namespace
 
@@ -23,12 +38,12 @@ void WriteImportedGuideKeys(CDaoDatabase& database, const CPlaylistImporter& imp
     std::vector<StationKeysRow> rows;
     for (const ImportedStation& station : importer.Stations()) {
         StationKeysRow row{station.stationSN, station.guideChannelId, station.guideName,
-                           station.guideShiftSeconds};
+                           station.guideShiftSeconds, station.catchup};
         if (row.Any()) rows.push_back(std::move(row));
     }
     for (const auto& known : importer.KnownGuideChannels()) {
-        rows.push_back(
-            {known.stationSN, known.guideChannelId, known.guideName, known.guideShiftSeconds});
+        rows.push_back({known.stationSN, known.guideChannelId, known.guideName,
+                        known.guideShiftSeconds, known.catchup});
     }
     if (rows.empty() && importer.GuideAddresses().isEmpty()) return;  // an older file stays
     EnsureGuideTables(database);
@@ -36,6 +51,7 @@ void WriteImportedGuideKeys(CDaoDatabase& database, const CPlaylistImporter& imp
                             "INSERT INTO StationGuide (StationSN, GuideChannelID, TvgName, "
                             "ShiftSeconds) SELECT ?1, ?2, ?3, ?4 WHERE NOT EXISTS "
                             "(SELECT 1 FROM StationGuide WHERE StationSN = ?1)");
+    CGuideStatement catchup(database, kSqlSetCatchup);
     for (const StationKeysRow& row : rows) {
         station.Reset();
         station.Bind(1, row.stationSN);
@@ -43,6 +59,10 @@ void WriteImportedGuideKeys(CDaoDatabase& database, const CPlaylistImporter& imp
         station.Bind(3, row.tvgName);
         station.Bind(4, qint64(row.shiftSeconds));
         station.Step();
+        if (!row.catchup.Any()) continue;
+        catchup.Reset();
+        BindCatchup(catchup, row.stationSN, row.catchup);
+        catchup.Step();
     }
     CGuideStatement source(database,
                            "INSERT INTO GuideSource (Address) SELECT ?1 WHERE NOT EXISTS "
@@ -52,6 +72,22 @@ void WriteImportedGuideKeys(CDaoDatabase& database, const CPlaylistImporter& imp
         source.Bind(1, address);
         source.Step();
     }
+}
+
+void WriteStationCatchup(CDaoDatabase& database, const QString& stationSN,
+                         const CatchupAttributes& catchup) {
+    if (!catchup.Any() && !HasGuideTables(database)) return;
+    EnsureGuideTables(database);
+    if (catchup.Any()) {
+        CGuideStatement add(database,
+                            "INSERT INTO StationGuide (StationSN) SELECT ?1 WHERE NOT EXISTS "
+                            "(SELECT 1 FROM StationGuide WHERE StationSN = ?1)");
+        add.Bind(1, stationSN);
+        add.Step();
+    }
+    CGuideStatement set(database, kSqlSetCatchup);
+    BindCatchup(set, stationSN, catchup);
+    set.Step();
 }
 
 QStringList GuideSourceAddresses(CDaoDatabase& database) {

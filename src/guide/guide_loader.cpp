@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -112,7 +113,9 @@ GuideLoadResult CGuideLoader::Load(const QStringList& sources) {
         if (std::optional<GuideLoadResult> failed = OpenSource(source, files)) return *failed;
     }
     try {
-        return Build(sources, files, now - kDaySeconds);
+        // A day of the past, or as many as the longest archive keeps.
+        const int pastDays = std::max(1, LongestCatchupDays(m_db));
+        return Build(sources, files, now - pastDays * kDaySeconds);
     } catch (const CDaoException& error) {
         if (Cancelled()) return CancelledLoad();
         return Ended(

@@ -10,7 +10,16 @@ namespace {
 GuideProgramme ProgrammeOf(const CGuideStatement& row, qint64 shift) {
     return {QDateTime::fromSecsSinceEpoch(row.Integer(0) + shift, Qt::UTC),
             QDateTime::fromSecsSinceEpoch(row.Integer(1) + shift, Qt::UTC),
-            CleanGuideTitle(row.Text(2)), CleanGuideDescription(row.Text(3))};
+            CleanGuideTitle(row.Text(2)),
+            CleanGuideDescription(row.Text(3)),
+            CleanGuideTitle(row.Text(4)),
+            CleanGuideTitle(row.Text(5))};
+}
+
+// The programme columns ProgrammeOf reads, from a file with or without the later ones.
+QByteArray ProgrammeQuery(bool details, const char* rest) {
+    return QByteArray("SELECT StartTime, StopTime, Title, Description, ") +
+           (details ? "SubTitle, Episode" : "NULL, NULL") + " FROM Programme " + rest;
 }
 
 // The first of the channels with these names, or empty.
@@ -58,17 +67,20 @@ GuideNowNext CGuideLookup::NowNext(const QString& stationSN, const QDateTime& no
     const Channel channel = ChannelOf(stationSN);
     if (channel.guide == nullptr) return result;
     const qint64 at = now.toSecsSinceEpoch() - channel.shiftSeconds;
+    const bool details = m_guide.HasProgrammeDetails();
     CGuideStatement on(*channel.guide,
-                       "SELECT StartTime, StopTime, Title, Description FROM Programme "
-                       "WHERE ChannelKey = ?1 AND StartTime <= ?2 AND StopTime > ?2 "
-                       "ORDER BY StartTime DESC, StopTime LIMIT 1");
+                       ProgrammeQuery(details,
+                                      "WHERE ChannelKey = ?1 AND StartTime <= ?2 AND "
+                                      "StopTime > ?2 ORDER BY StartTime DESC, StopTime "
+                                      "LIMIT 1")
+                           .constData());
     on.Bind(1, channel.key);
     on.Bind(2, at);
     if (on.Step()) result.now = ProgrammeOf(on, channel.shiftSeconds);
-    CGuideStatement next(*channel.guide,
-                         "SELECT StartTime, StopTime, Title, Description FROM Programme "
-                         "WHERE ChannelKey = ?1 AND StartTime > ?2 "
-                         "ORDER BY StartTime, StopTime LIMIT 1");
+    CGuideStatement next(*channel.guide, ProgrammeQuery(details,
+                                                        "WHERE ChannelKey = ?1 AND StartTime > ?2 "
+                                                        "ORDER BY StartTime, StopTime LIMIT 1")
+                                             .constData());
     next.Bind(1, channel.key);
     next.Bind(2, at);
     if (next.Step()) result.next = ProgrammeOf(next, channel.shiftSeconds);
@@ -94,12 +106,19 @@ std::vector<GuideProgramme> CGuideLookup::Programmes(const GuideChannel& channel
     CDaoDatabase* guide = m_guide.Guide();
     if (guide == nullptr) return programmes;
     CGuideStatement rows(*guide,
-                         "SELECT StartTime, StopTime, Title, Description FROM Programme "
-                         "WHERE ChannelKey = ?1 AND StartTime < ?3 AND StopTime > ?2 "
-                         "ORDER BY StartTime, StopTime");
+                         ProgrammeQuery(m_guide.HasProgrammeDetails(),
+                                        "WHERE ChannelKey = ?1 AND StartTime < ?3 AND "
+                                        "StopTime > ?2 ORDER BY StartTime, StopTime")
+                             .constData());
     rows.Bind(1, channel.key);
     rows.Bind(2, from.toSecsSinceEpoch() - channel.shiftSeconds);
     rows.Bind(3, to.toSecsSinceEpoch() - channel.shiftSeconds);
     while (rows.Step()) programmes.push_back(ProgrammeOf(rows, channel.shiftSeconds));
     return programmes;
+}
+
+CCatchupAddress CGuideLookup::Catchup(const QString& stationSN) const {
+    if (!m_catalogue.IsOpen()) return {};
+    const std::optional<StationGuideKeys> keys = ReadStationGuideKeys(m_catalogue, stationSN);
+    return keys ? CCatchupAddress(keys->address, keys->catchup) : CCatchupAddress();
 }

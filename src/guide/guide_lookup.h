@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "guide/catchup_address.h"
 #include "guide/guide_store.h"
 
 class CDaoDatabase;
@@ -16,6 +17,8 @@ struct GuideProgramme {
     QDateTime stop;
     QString title;
     QString description;
+    QString subTitle;  // empty when the guide gives none
+    QString episode;   // "S1 E5" or as the guide shows it; empty when it gives none
 };
 
 // "<label>: 20:00–20:45 Title", the times in local time, as the station details show it.
@@ -49,6 +52,8 @@ public:
     // The programmes that overlap [from, to), by start time.
     std::vector<GuideProgramme> Programmes(const QString& stationSN, const QDateTime& from,
                                            const QDateTime& to) const;
+    // The station's archive as its playlist announced it (none when it did not).
+    CCatchupAddress Catchup(const QString& stationSN) const;
 
     // For a view that reads many windows of the same stations: the channel is found once and
     // its programmes read window by window (an indexed range of a few rows each).

@@ -19,6 +19,9 @@ constexpr const char* kGuideTables[] = {
 constexpr const char* kLaterColumns[][2] = {
     {"TvgName", "ALTER TABLE StationGuide ADD COLUMN TvgName TEXT"},
     {"ShiftSeconds", "ALTER TABLE StationGuide ADD COLUMN ShiftSeconds INTEGER"},
+    {"CatchupMode", "ALTER TABLE StationGuide ADD COLUMN CatchupMode TEXT"},
+    {"CatchupSource", "ALTER TABLE StationGuide ADD COLUMN CatchupSource TEXT"},
+    {"CatchupDays", "ALTER TABLE StationGuide ADD COLUMN CatchupDays INTEGER"},
 };
 
 bool TableExists(CDaoDatabase& database, const char* table) {

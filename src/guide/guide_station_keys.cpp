@@ -16,11 +16,13 @@ QString TextOf(const CGuideStatement& row, const char* column) {
 
 std::optional<StationGuideKeys> ReadStationGuideKeys(CDaoDatabase& catalogue,
                                                      const QString& stationSN) {
-    CGuideStatement station(catalogue, "SELECT StationName FROM Station WHERE StationSN = ?1");
+    CGuideStatement station(catalogue,
+                            "SELECT StationName, StreamURL FROM Station WHERE StationSN = ?1");
     station.Bind(1, stationSN);
     if (!station.Step()) return std::nullopt;
     StationGuideKeys keys;
     keys.name = station.Text(0);
+    keys.address = station.Text(1).trimmed();
     if (!HasGuideTables(catalogue)) return keys;
     CGuideStatement guide(catalogue,
                           "SELECT * FROM StationGuide WHERE StationSN = ?1 ORDER BY rowid LIMIT 1");
@@ -30,6 +32,10 @@ std::optional<StationGuideKeys> ReadStationGuideKeys(CDaoDatabase& catalogue,
     keys.tvgName = TextOf(guide, "TvgName");
     const int shift = guide.Column("ShiftSeconds");
     if (shift >= 0) keys.shiftSeconds = guide.Integer(shift);
+    keys.catchup.mode = TextOf(guide, "CatchupMode");
+    keys.catchup.source = TextOf(guide, "CatchupSource");
+    const int days = guide.Column("CatchupDays");
+    if (days >= 0) keys.catchup.days = int(guide.Integer(days));
     return keys;
 }
 
@@ -48,4 +54,14 @@ GuideMatchKeys ReadGuideMatchKeys(CDaoDatabase& catalogue) {
             keys.names.insert(GuideKey(guide.Text(name)));
     }
     return keys;
+}
+
+int LongestCatchupDays(CDaoDatabase& catalogue) {
+    if (!HasGuideTables(catalogue)) return 0;
+    CGuideStatement columns(catalogue, "SELECT * FROM StationGuide LIMIT 0");
+    if (columns.Column("CatchupDays") < 0) return 0;  // a catalogue from before archives
+    CGuideStatement days(catalogue,
+                         "SELECT max(CatchupDays) FROM StationGuide WHERE CatchupMode <> '' "
+                         "OR CatchupSource <> ''");
+    return days.Step() ? int(days.Integer(0)) : 0;
 }

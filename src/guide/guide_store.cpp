@@ -15,7 +15,7 @@ const char* const kGuideFileTables[] = {
     "CREATE TABLE ChannelName (NameKey TEXT, ChannelKey TEXT)",
     "CREATE INDEX idx_ChannelName_NameKey ON ChannelName (NameKey)",
     "CREATE TABLE Programme (ChannelKey TEXT, StartTime INTEGER, StopTime INTEGER, "
-    "Title TEXT, Description TEXT, Source INTEGER)",
+    "Title TEXT, Description TEXT, Source INTEGER, SubTitle TEXT, Episode TEXT)",
     // Stop times are in the index too: a window of time is found among the channel's entries
     // without reading the rows that end before it.
     "CREATE INDEX idx_Programme_ChannelKey_StartTime ON Programme (ChannelKey, StartTime, "
@@ -55,6 +55,10 @@ CDaoDatabase* CGuideFileReader::Guide() {
         m_guide.reset();
         auto guide = std::make_unique<CDaoDatabase>();
         guide->Open(path, false, true, QString());
+        m_bDetails = false;
+        CGuideStatement columns(*guide, "PRAGMA table_info(Programme)");
+        while (columns.Step())
+            m_bDetails = m_bDetails || columns.Text(1) == QLatin1String("Episode");
         m_guide = std::move(guide);
         m_identity = now;
     }

@@ -12,8 +12,9 @@ class CDaoDatabase;
 // the file is never written while it is read. Its tables:
 //   Channel (ChannelKey)                       each channel a station uses, by its folded id
 //   ChannelName (NameKey, ChannelKey)          the display names of those channels, folded
-//   Programme (ChannelKey, StartTime, StopTime, Title, Description, Source)
+//   Programme (ChannelKey, StartTime, StopTime, Title, Description, Source, SubTitle, Episode)
 // Times are whole seconds since 1970-01-01 UTC; Source counts the load's sources from 0.
+// Files made before SubTitle and Episode lack those two columns and are read without them.
 QString GuideFilePath(const QString& cataloguePath);
 
 // Ids and names are compared folded (without regard to case, in every script).
@@ -34,6 +35,8 @@ public:
     // The guide file as it is now, or nullptr when there is none (or the catalogue is closed).
     // Throws CDaoException when it cannot be read.
     CDaoDatabase* Guide();
+    // The file that Guide() gave has the SubTitle and Episode columns.
+    bool HasProgrammeDetails() const { return m_bDetails; }
 
 private:
     struct Identity {
@@ -46,4 +49,5 @@ private:
     CDaoDatabase& m_catalogue;
     std::unique_ptr<CDaoDatabase> m_guide;
     Identity m_identity;
+    bool m_bDetails = false;
 };

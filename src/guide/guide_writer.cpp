@@ -41,7 +41,8 @@ CGuideWriter::CGuideWriter(CDaoDatabase& guide, GuideMatchKeys keys, qint64 cuto
       // may give several programmes of one start (a block and its parts), each once.
       m_insertProgramme(guide,
                         "INSERT INTO Programme (ChannelKey, StartTime, StopTime, Title, "
-                        "Description, Source) SELECT ?1, ?2, ?3, ?4, ?5, ?6 WHERE NOT EXISTS "
+                        "Description, Source, SubTitle, Episode) "
+                        "SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8 WHERE NOT EXISTS "
                         "(SELECT 1 FROM Programme WHERE ChannelKey = ?1 AND StartTime = ?2 "
                         "AND (Source < ?6 OR StopTime IS ?3))") {}
 
@@ -151,6 +152,8 @@ void CGuideWriter::Programme(const XmltvProgramme& programme) {
     m_insertProgramme.Bind(4, QByteArrayView(programme.title));
     m_insertProgramme.Bind(5, QByteArrayView(programme.description));
     m_insertProgramme.Bind(6, qint64(m_source));
+    m_insertProgramme.Bind(7, QByteArrayView(programme.subTitle));
+    m_insertProgramme.Bind(8, QByteArrayView(programme.episode));
     if (m_insertProgramme.Execute() == 0) {
         ++m_result.counts.repeated;
         return;

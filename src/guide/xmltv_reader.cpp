@@ -1,5 +1,7 @@
 #include "guide/xmltv_reader.h"
 
+#include <QList>
+
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -7,7 +9,35 @@
 
 namespace {
 
-enum class Element { Other, Tv, Channel, DisplayName, Programme, Title, Desc };
+enum class Element {
+    Other,
+    Tv,
+    Channel,
+    DisplayName,
+    Programme,
+    Title,
+    Desc,
+    SubTitle,
+    EpisodeNum
+};
+
+// An xmltv_ns episode number ("season.episode.part", each counted from 0, perhaps "n/total")
+// as a viewer reads it: "S1 E5"; empty when it names neither.
+QByteArray EpisodeFromXmltvNs(const QByteArray& text) {
+    const QList<QByteArray> parts = text.split('.');
+    const auto number = [&](int index) -> QByteArray {
+        if (index >= parts.size()) return {};
+        bool ok = false;
+        const int value = parts[index].split('/').first().trimmed().toInt(&ok);
+        return ok && value >= 0 ? QByteArray::number(value + 1) : QByteArray();
+    };
+    const QByteArray season = number(0);
+    const QByteArray episode = number(1);
+    QByteArray shown;
+    if (!season.isEmpty()) shown += "S" + season;
+    if (!episode.isEmpty()) shown += (shown.isEmpty() ? "E" : " E") + episode;
+    return shown;
+}
 
 // One element's text, kept up to a bound; what lies beyond it is dropped and remembered.
 class CTextCollector {
@@ -78,6 +108,7 @@ struct TagAttributes {
     std::string channel;
     std::string start;
     std::string stop;
+    std::string system;  // of an <episode-num>
 };
 
 // Maps the elements of an XMLTV document to channels and programmes for the sink.
@@ -89,14 +120,16 @@ public:
         m_kind = Classify(name, depth);
         m_name = name;
         m_line = line;
-        for (std::string* value :
-             {&m_attributes.id, &m_attributes.channel, &m_attributes.start, &m_attributes.stop})
+        for (std::string* value : {&m_attributes.id, &m_attributes.channel, &m_attributes.start,
+                                   &m_attributes.stop, &m_attributes.system})
             value->clear();
-        return m_kind == Element::Channel || m_kind == Element::Programme;
+        return m_kind == Element::Channel || m_kind == Element::Programme ||
+               m_kind == Element::EpisodeNum;
     }
 
     std::string* AttributeTarget(std::string_view name) override {
         if (m_kind == Element::Channel && name == "id") return &m_attributes.id;
+        if (m_kind == Element::EpisodeNum && name == "system") return &m_attributes.system;
         if (m_kind != Element::Programme) return nullptr;
         if (name == "channel") return &m_attributes.channel;
         if (name == "start") return &m_attributes.start;
@@ -126,6 +159,8 @@ public:
                 m_programme.line = m_line;
                 m_haveTitle = false;
                 m_haveDescription = false;
+                m_haveSubTitle = false;
+                m_onscreenEpisode = false;
                 break;
             case Element::DisplayName:
                 if (int(m_channel.displayNames.size()) < kMaxDisplayNames)
@@ -136,6 +171,13 @@ public:
                 break;
             case Element::Desc:
                 if (!m_haveDescription) m_text.Begin(size_t(kMaxDescriptionBytes), depth);
+                break;
+            case Element::SubTitle:
+                if (!m_haveSubTitle) m_text.Begin(size_t(kMaxTitleBytes), depth);
+                break;
+            case Element::EpisodeNum:
+                m_episodeSystem = m_attributes.system;
+                if (!m_onscreenEpisode) m_text.Begin(size_t(kMaxDisplayNameBytes), depth);
                 break;
             default:
                 break;
@@ -163,6 +205,15 @@ public:
                     m_haveDescription = true;
                 }
                 break;
+            case Element::SubTitle:
+                if (ownText) {
+                    m_programme.subTitle = m_text.Finish(&m_programme.cut);
+                    m_haveSubTitle = true;
+                }
+                break;
+            case Element::EpisodeNum:
+                if (ownText) TakeEpisode(m_text.Finish(&cut));
+                break;
             case Element::Channel:
                 m_sink.Channel(m_channel);
                 break;
@@ -187,6 +238,16 @@ public:
     }
 
 private:
+    // The way a guide writes it on screen wins; the xmltv_ns count serves otherwise.
+    void TakeEpisode(const QByteArray& text) {
+        if (m_episodeSystem == "onscreen" && !text.isEmpty()) {
+            m_programme.episode = text;
+            m_onscreenEpisode = true;
+        } else if (m_episodeSystem == "xmltv_ns" && m_programme.episode.isEmpty()) {
+            m_programme.episode = EpisodeFromXmltvNs(text);
+        }
+    }
+
     Element Classify(std::string_view name, size_t depth) const {
         if (depth == 1) return name == "tv" ? Element::Tv : Element::Other;
         const Element parent = m_kinds.empty() ? Element::Other : m_kinds.back();
@@ -198,6 +259,8 @@ private:
         } else if (parent == Element::Programme) {
             if (name == "title") return Element::Title;
             if (name == "desc") return Element::Desc;
+            if (name == "sub-title") return Element::SubTitle;
+            if (name == "episode-num") return Element::EpisodeNum;
         }
         return Element::Other;
     }
@@ -213,6 +276,9 @@ private:
     XmltvProgramme m_programme;
     bool m_haveTitle = false;
     bool m_haveDescription = false;
+    bool m_haveSubTitle = false;
+    bool m_onscreenEpisode = false;  // the episode was written as shown on screen
+    std::string m_episodeSystem;
 };
 
 }  // namespace

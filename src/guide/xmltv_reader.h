@@ -24,6 +24,8 @@ struct XmltvProgramme {
     QByteArray stop;         // empty when the guide gives none
     QByteArray title;        // the first <title>; cut after kMaxTitleBytes
     QByteArray description;  // the first <desc>; cut after kMaxDescriptionBytes
+    QByteArray subTitle;     // the first <sub-title>; cut after kMaxTitleBytes
+    QByteArray episode;      // <episode-num>: "onscreen" as written, else "xmltv_ns" as "S1 E5"
     bool cut = false;        // the title or description was longer and has been cut
     qint64 line = 0;         // of the start tag
 };

@@ -28,11 +28,11 @@ constexpr QSize kClientSize{385, 454};
 constexpr QColor kLabelColour{0xEF, 0xEF, 0xEF};
 constexpr QRect kTipsPlace{17, 12, 264, 20};
 constexpr QPoint kListPlace{10, 40};
-constexpr int kListMargin = 20;       // width: client width less this
-constexpr int kGuideRoom = 30;  // two lines under the details for the programme guide
+constexpr int kListMargin = 20;  // width: client width less this
+constexpr int kGuideRoom = 30;   // two lines under the details for the programme guide
 constexpr int kListBottomRoom = 204 + kGuideRoom;  // height: client height less this
-constexpr int kDetailsRoom = 149 + kGuideRoom;  // the details frame's top above the bottom edge
-constexpr int kButtonsRoom = 34;                // the buttons' top above the bottom edge
+constexpr int kDetailsRoom = 149 + kGuideRoom;     // the details frame's top above the bottom edge
+constexpr int kButtonsRoom = 34;                   // the buttons' top above the bottom edge
 constexpr QRect kDetailsFrame{10, 0, 365, 100 + kGuideRoom};  // top set from the bottom edge
 // The columns' least widths; Bandwidth and Country widen to their texts, Station Name to the
 // width the others leave.
@@ -413,6 +413,11 @@ void CChannelsListDlg::ShowStationDetails() {
 
 void CChannelsListDlg::ShowGuide(const QString& stationSN, const QString& name) {
     CGuideDlg guide(m_catalogue.Database(), stationSN, name, this);
+    connect(&guide, &CGuideDlg::PlayArchiveRequested, this,
+            [this](const QString& code, const GuideProgramme& programme) {
+                HidePanel();
+                if (m_playArchive) m_playArchive(code, programme);
+            });
     guide.exec();
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "browse/station_details.h"
+#include "guide/guide_lookup.h"
 #include "mychannels/station_actions.h"
 #include "mychannels/station_list_builder.h"
 #include "skin/bk_dialog_st.h"
@@ -47,6 +48,9 @@ public:
 
     // Who plays a station chosen here (double click, the menu's play item).
     void SetPlayHandler(std::function<void(const QString&)> play) { m_play = std::move(play); }
+    // Who plays a past programme chosen from a station's archive in the Guide list.
+    using ArchivePlay = std::function<void(const QString& stationSN, const GuideProgramme&)>;
+    void SetArchivePlayHandler(ArchivePlay play) { m_playArchive = std::move(play); }
 
     // Shows the panel centred over the main window with one of the views above: all channels,
     // favourites and history list every station of their kind whatever was shown before.
@@ -73,7 +77,8 @@ public:
     // The detail labels describe the selected station.
     void ShowStationDetails();
     void PlayStation(const QString& stationSN);
-    // The station's programmes for today and tomorrow, in a dialog of their own.
+    // The station's programmes, every day the guide holds, in a dialog of their own; one
+    // chosen from its archive goes to the archive play handler.
     void ShowGuide(const QString& stationSN, const QString& name);
     void OnCommand(int commandId);
 
@@ -124,6 +129,7 @@ private:
     CStationActions m_actions;
     CGuideDetails* m_pGuide;
     std::function<void(const QString&)> m_play;
+    ArchivePlay m_playArchive;
 
     int m_nRequestedView = 0;
     int m_nCurrentView = 0;

@@ -8,12 +8,20 @@
 #include "catalogue/client_db_manager.h"
 #include "catalogue/dao_exception.h"
 #include "catalogue/sql_text.h"
+#include "guide/catchup_address.h"
 #include "platform/user_prompt.h"
 #include "playback/playback_state.h"
 #include "playback/playback_texts.h"
 #include "playback/player_screen_constants.h"
 #include "playback/player_screen_ops.h"
 #include "playback/stream_address.h"
+
+namespace {
+
+// A programme played from an archive: "Station – Title".
+const QString kArchivePlayName = QStringLiteral("%1 \u2013 %2");
+
+}  // namespace
 
 CPlayStationFlow::CPlayStationFlow(CPlaybackState& state, CClientDBManager& catalogue,
                                    CPlayerScreenOps& screen, CPlayFlowHost& host,
@@ -23,7 +31,14 @@ CPlayStationFlow::CPlayStationFlow(CPlaybackState& state, CClientDBManager& cata
       m_screen(screen),
       m_host(host),
       m_prompt(prompt),
-      m_owner(owner) {}
+      m_owner(owner),
+      m_sequel(state, screen, catalogue.Database(),
+               [this](const QString& stationSN, const std::optional<GuideProgramme>& next) {
+                   if (next)
+                       PlayArchive(stationSN, *next);
+                   else
+                       PlayStation(stationSN);
+               }) {}
 
 void CPlayStationFlow::Tell(const QString& text) {
     m_prompt.Tell(m_owner, text);
@@ -108,6 +123,39 @@ int CPlayStationFlow::PlayAddress(const QString& address) {
     // Still this play (not refused): the server's own name may replace the made-up one.
     if (known.isEmpty() && m_state.URL() == WithoutBlanks(address)) m_state.m_bNameFromAddress = 1;
     return 0;
+}
+
+int CPlayStationFlow::PlayArchive(const QString& stationSN, const GuideProgramme& programme) {
+    if (!m_host.IsInternetConnected()) return 0;
+    StationRow row;
+    if (!LookUpStation(stationSN, &row)) return 0;
+    const QString address = ArchiveAddress(stationSN, programme);
+    if (address.isEmpty()) return 0;
+    const int playerType = PlayerTypeFromCode(row.playerTypeSN);
+    if (!EnsurePlayer(playerType)) return 0;
+    StartPlayback(stationSN, kArchivePlayName.arg(row.name, programme.title), address, playerType,
+                  false);
+    if (m_state.URL() == WithoutBlanks(address) && !m_state.m_bIdle)
+        m_sequel.Follow(stationSN, programme, m_state.URL());
+    return 0;
+}
+
+QString CPlayStationFlow::ArchiveAddress(const QString& stationSN,
+                                         const GuideProgramme& programme) {
+    QString address;
+    try {
+        address = CGuideLookup(m_catalogue.Database())
+                      .Catchup(stationSN)
+                      .For(programme.start, programme.stop, QDateTime::currentDateTimeUtc());
+    } catch (const CDaoException&) {
+        Tell(kMsgLoadChannelFailed);
+        return {};
+    }
+    if (address.isEmpty())
+        Tell(kMsgNotInArchive);
+    else if (!IsOnlineURL(address))
+        Tell(kMsgInvalidOnlineURL);
+    return IsOnlineURL(address) ? address : QString();
 }
 
 QString CPlayStationFlow::StationNameOf(const QString& address) {

@@ -4,6 +4,9 @@
 
 #include <functional>
 
+#include "guide/guide_lookup.h"
+#include "playback/archive_sequel.h"
+
 class CClientDBManager;
 class CPlaybackState;
 class CPlayerScreenOps;
@@ -44,6 +47,10 @@ public:
     // desktop) in the Windows Media Player control, named after the catalogue's station with
     // that address, else after the name its server sends, else after its host and file.
     int PlayAddress(const QString& address);
+    // Plays a past programme from the station's archive in the station's player, named after
+    // the station and the programme, after the same checks as the station; when it ends, the
+    // next programme follows (CArchiveSequel). Always 0.
+    int PlayArchive(const QString& stationSN, const GuideProgramme& programme);
     // False when the player could not be made ready; the user has been told why.
     bool EnsurePlayer(int playerType);
     // Who decides whether what plays may be stopped for something new (true: stop it); by
@@ -65,6 +72,8 @@ private:
     void RecordHistory(const QString& stationSN);
     void ApplySound(int playerType);
     void Tell(const QString& text);
+    // The archive's address of the programme; empty (the user told why) when there is none.
+    QString ArchiveAddress(const QString& stationSN, const GuideProgramme& programme);
 
     CPlaybackState& m_state;
     CClientDBManager& m_catalogue;
@@ -73,4 +82,5 @@ private:
     CUserPrompt& m_prompt;
     QWidget* m_owner;
     std::function<bool(QWidget*)> m_askReplace;
+    CArchiveSequel m_sequel;
 };

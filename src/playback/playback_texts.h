@@ -6,6 +6,8 @@ inline constexpr char kMsgNoSuchStation[] = "Cannot find such station in databas
 inline constexpr char kMsgMultiStations[] =
     "find multi-stations in database, will play the first selected one";
 inline constexpr char kMsgInvalidOnlineURL[] = "The online URL link is not valid!";
+inline constexpr char kMsgNotInArchive[] =
+    "This programme is not in the station's archive (any more).";
 inline constexpr char kMsgLocalFileMissingPrefix[] = "Cannot find the local file: ";
 inline constexpr char kMsgLocalFileMissingSuffix[] = "!\tPlease try again!";
 inline constexpr char kMsgWMPHostFailed[] = "Not able to create WMP controler";

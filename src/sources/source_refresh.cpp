@@ -101,6 +101,7 @@ void CSourceRefresh::Plan(const PlaylistReadResult& playlist) {
         }
         m_matched[size_t(*index)] = true;
         const Known& known = m_known[size_t(*index)];
+        m_catchups.emplace_back(known.code, entry.catchup);
         Change change{*index, entry, 0, 0, 0};
         m_importer.LookupIds(entry, &change.countryId, &change.genreId, &change.languageId);
         const bool changed =
@@ -138,6 +139,7 @@ qint64 CSourceRefresh::Apply(const QDateTime& when, const QString& result) {
         WriteChanges();
         WriteStationSources(id);
         WriteImportedGuideKeys(database, m_importer);
+        for (const auto& [code, catchup] : m_catchups) WriteStationCatchup(database, code, catchup);
     });
     m_source.id = id;
     return id;

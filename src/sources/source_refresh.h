@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "catalogue/playlist_importer.h"
@@ -27,8 +28,8 @@ struct RefreshCounts {
 // writes the whole plan and the source's row in one transaction. An entry is the station it was
 // (same source and tvg-id, else same address; else a station with that address that no source
 // owns), keeping its code so that favourites and history stay attached; it takes the entry's
-// name, address, group, country and language. A station of the source that the playlist no
-// longer lists is marked deleted, never removed. Engine errors throw CDaoException; the
+// name, address, group, country, language and archive (catch-up). A station of the source that the
+// playlist no longer lists is marked deleted, never removed. Engine errors throw CDaoException; the
 // transaction is then rolled back.
 class CDaoRecordset;
 
@@ -84,5 +85,7 @@ private:
     std::vector<Change> m_changes;  // matched entries whose station changes
     std::vector<int> m_claims;      // unowned stations the source takes as they are
     std::vector<int> m_hides;
+    // The archive each matched entry announces now, by its station's code.
+    std::vector<std::pair<QString, CatchupAttributes>> m_catchups;
     RefreshCounts m_counts;
 };

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "app/app_texts.h"
 #include "app/main_dlg.h"
@@ -15,17 +18,20 @@
 #include "app/open_url_dlg.h"
 #include "app/splash_dlg.h"
 #include "app_test_support.h"
+#include "guide/ui/guide_dlg.h"
+#include "mychannels/channels_list_dlg.h"
 #include "platform/launcher.h"
 #include "platform/user_prompt.h"
-#include "settings/app_settings.h"
 #include "playback/player_screen_dlg.h"
+#include "playback/station_recorder.h"
 #include "playback/transport_bar_dlg.h"
 #include "player/player_constants.h"
 #include "player/player_control_base.h"
-#include "playback/station_recorder.h"
 #include "player/wmp_viewer.h"
+#include "settings/app_settings.h"
 #include "skin/text_label.h"
 #include "support/catalogue_fixture.h"
+#include "support/guide_fixture.h"
 #include "support/test_environment.h"
 #include "test_http_server.h"
 #include "test_media.h"
@@ -121,6 +127,53 @@ TEST_F(MainWindowDisplayTest, StationPlaysStopsAndADeadOneIsReportedOnce) {
     EXPECT_EQ(title->text(), " Please select one station!");
 }
 
+// Yesterday's programme chosen in the station's Guide list plays from the station's archive:
+// the address made from the playlist's template is one the server has (else it answers 404
+// and the play fails), and the play is named after the station and the programme.
+TEST_F(MainWindowDisplayTest, APastProgrammeChosenInTheGuideListPlaysFromTheArchive) {
+    const QString clip = test_media::LongPath(test_media::Kind::Wmv);
+    ASSERT_FALSE(clip.isEmpty()) << "ffmpeg could not make the test clip";
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime start = now.addSecs(-26 * 3600);
+    const QDateTime stop = start.addSecs(1800);
+    QTemporaryDir archive;
+    ASSERT_TRUE(QFile::link(
+        clip, archive.filePath(QStringLiteral("news-%1-1800.wmv").arg(start.toSecsSinceEpoch()))));
+    CTestHttpServer server(archive.path());
+    ASSERT_TRUE(server.Start());
+    catalogue.Insert("Station", {{{"StationSN", "ARCH"},
+                                  {"StationName", "Archive TV"},
+                                  {"PlayerTypeSN", "PT2"},
+                                  {"StreamURL", server.Url("/live/news.wmv")}}});
+    AddGuide(
+        catalogue, "ARCH",
+        {{start, stop, "Yesterday's news", ""}, {now.addSecs(-600), now.addSecs(600), "Now", ""}});
+    catalogue.Execute("UPDATE StationGuide SET CatchupMode = 'default', CatchupSource = '" +
+                      server.Url("/media/news-{utc}-{duration}.wmv") +
+                      "', CatchupDays = 2 WHERE StationSN = 'ARCH'");
+
+    CMainDlg window(prompt, launcher, catalogue.Path());
+    window.show();
+    ASSERT_TRUE(WaitForStart(window));
+    window.TransportBar()->SetConnectionCheck([] { return true; });
+    bool chosen = false;
+    WhenModal<CGuideDlg>([&](CGuideDlg* guide) {
+        guide->List()->setCurrentItem(guide->List()->topLevelItem(0));
+        chosen = guide->List()->topLevelItem(0)->text(3) == "Catch-up";
+        QTest::keyClick(guide->List(), Qt::Key_Return);
+    });
+    window.ChannelsPanel()->ShowGuide("ARCH", "Archive TV");
+    EXPECT_TRUE(chosen);
+    CTextLabel* title = window.TitleLabel();
+    // The line goes on with what the guide says is on the station now.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return title->text().startsWith(" Archive TV \u2013 Yesterday's news, Playing"); },
+        30000))
+        << title->text().toStdString();
+    EXPECT_EQ(window.PlayerScreen()->CurrentPage(), 1);
+    EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join(" | ").toStdString();
+}
+
 // A File menu as the user opens it: its items are brought up to date first.
 QAction* OpenedRecordItem(QMenu* menu) {
     menu->popup(QPoint(20, 20));
@@ -137,10 +190,11 @@ TEST_F(MainWindowDisplayTest, RecordFromTheFileMenuAndStopFromThePlayersMenu) {
     ASSERT_TRUE(server.Start());
     const QString music = test_env::SandboxDir() + "/record-menu/Music";
     ASSERT_TRUE(test_env::SetUserMediaFolders(music, music + "/../Videos"));
-    catalogue.Insert("Station", {{{"StationSN", "RADIO"},
-                                  {"StationName", "Radio One"},
-                                  {"PlayerTypeSN", "PT2"},
-                                  {"StreamURL", server.Url("/icy/" + QFileInfo(clip).fileName())}}});
+    catalogue.Insert("Station",
+                     {{{"StationSN", "RADIO"},
+                       {"StationName", "Radio One"},
+                       {"PlayerTypeSN", "PT2"},
+                       {"StreamURL", server.Url("/icy/" + QFileInfo(clip).fileName())}}});
 
     CMainDlg window(prompt, launcher, catalogue.Path());
     window.show();
@@ -154,8 +208,8 @@ TEST_F(MainWindowDisplayTest, RecordFromTheFileMenuAndStopFromThePlayersMenu) {
     popup->hide();
 
     window.TransportBar()->PlayStation("RADIO");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return title->text().startsWith(" Radio One, Playing"); },
-                                30000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return title->text().startsWith(" Radio One, Playing"); }, 30000))
         << title->text().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.TransportBar()->CanRecord(); }, 10000));
     record = OpenedRecordItem(popup);
@@ -276,8 +330,8 @@ TEST_F(MainWindowDisplayTest, FullScreenKeysAndEscapeWhileRecording) {
     ASSERT_TRUE(WaitForStart(window));
     window.TransportBar()->SetConnectionCheck([] { return true; });
     window.Opener().PlayAddress(server.Url("/icy/" + QFileInfo(radio).fileName()));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return window.TitleLabel()->text().contains("Playing"); }, 30000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window.TitleLabel()->text().contains("Playing"); }, 30000))
         << window.TitleLabel()->text().toStdString();
     CPlayerControlBase* control = nullptr;
     for (auto* candidate : window.PlayerScreen()->findChildren<CPlayerControlBase*>())

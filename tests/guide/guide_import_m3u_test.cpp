@@ -7,6 +7,7 @@
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/dao_database.h"
 #include "guide/guide_keys.h"
+#include "guide/guide_lookup.h"
 #include "guide/guide_schema.h"
 #include "guide/guide_statement.h"
 #include "support/catalogue_fixture.h"
@@ -85,6 +86,47 @@ TEST(GuideImportM3u, KeepsTvgNameAndTvgShiftOfTheEntryOrElseTheHeader) {
                     .arg(rows.Integer(3));
     EXPECT_EQ(keys,
               QStringList({"Alpha||Alpha HD|-5400", "Beta|beta.tv||7200", "Gamma||Gamma|7200"}));
+}
+
+// The archive each entry announces, else the header's, is kept with the station; importing
+// again gives an older station the archive its entry now announces.
+TEST(GuideImportM3u, KeepsTheCatchupOfTheEntryOrElseTheHeader) {
+    CTempCatalogue catalogue;
+    catalogue.Insert("Station", {{{"StationSN", "OLD1"},
+                                  {"StationName", "Old One"},
+                                  {"StreamURL", "http://tv.example/old.m3u8"}}});
+    const QString playlist = WriteFile(
+        QDir(catalogue.Dir()).filePath("tv.m3u"),
+        "#EXTM3U catchup=\"shift\" catchup-days=\"5\"\n"
+        "#EXTINF:-1 tvg-id=\"a.tv\" catchup=\"default\" "
+        "catchup-source=\"http://arc.example/a?s={utc}&d={duration}\" catchup-days=\"2\",Alpha\n"
+        "http://tv.example/alpha.m3u8\n"
+        "#EXTINF:-1 catchup-days=\"9999\",Beta\n"
+        "http://tv.example/beta.m3u8\n"
+        "#EXTINF:-1 catchup=\"APPEND\" catchup-source=\"?t=${start}\",Old One\n"
+        "http://tv.example/old.m3u8\n");
+    QString err;
+    ASSERT_EQ(RunTool({"import-m3u", catalogue.Path(), playlist}, &err), 0) << err.toStdString();
+    CDaoDatabase db;
+    db.Open(catalogue.Path(), false, true, CatalogueConnectText(CataloguePassword()));
+    CGuideStatement rows(db,
+                         "SELECT s.StationName, g.CatchupMode, g.CatchupSource, g.CatchupDays "
+                         "FROM StationGuide g JOIN Station s ON s.StationSN = g.StationSN "
+                         "ORDER BY s.StationName");
+    QStringList kept;
+    while (rows.Step())
+        kept << QStringLiteral("%1|%2|%3|%4")
+                    .arg(rows.Text(0), rows.Text(1), rows.Text(2))
+                    .arg(rows.Integer(3));
+    EXPECT_EQ(kept, QStringList({"Alpha|default|http://arc.example/a?s={utc}&d={duration}|2",
+                                 "Beta|shift||5", "Old One|append|?t=${start}|5"}));
+
+    CDaoDatabase window;
+    window.Open(catalogue.Path(), false, false, CatalogueConnectText(CataloguePassword()));
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1800000000, Qt::UTC);
+    const QDateTime start = now.addSecs(-7200);
+    EXPECT_EQ(CGuideLookup(window).Catchup("OLD1").For(start, now.addSecs(-3600), now),
+              "http://tv.example/old.m3u8?t=1799992800");
 }
 
 // A header naming many guide addresses (some twice) keeps each once, in their order.

@@ -142,6 +142,30 @@ TEST_F(GuideLoadTest, UnreadableTimesAndLongEndedProgrammesArePassedOver) {
                                    "before its start \"20261213110000\""}));
 }
 
+// A station with an archive keeps as many days of the past as it does, and a programme's
+// sub-title and episode go into the guide file.
+TEST_F(GuideLoadTest, ThePastAnArchiveKeepsIsLoadedWithSubTitlesAndEpisodes) {
+    TagAlpha();
+    m_catalogue.Execute("UPDATE StationGuide SET CatchupMode = 'shift', CatchupDays = 3");
+    const QString guide = File(
+        "archive.xml",
+        GuideXml(ProgrammeXml("alpha.tv", "20261209080000", "20261209090000", "Four Days Ago") +
+                 "<programme start=\"20261211080000\" stop=\"20261211090000\" "
+                 "channel=\"alpha.tv\"><title>Two Days Ago</title><sub-title>Part two"
+                 "</sub-title><episode-num system=\"xmltv_ns\">1.3.</episode-num></programme>\n" +
+                 ProgrammeXml("alpha.tv", "20261213110000", "20261213130000", "Now On")));
+    const GuideLoadResult result = Load({guide});
+    ASSERT_TRUE(result.Ok()) << result.message.toStdString();
+    const std::vector<GuideProgramme> kept =
+        CGuideLookup(m_db).Programmes("S1", Utc("2026-12-01T00:00:00"), Utc("2026-12-15T00:00:00"));
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].title, "Two Days Ago");
+    EXPECT_EQ(kept[0].subTitle, "Part two");
+    EXPECT_EQ(kept[0].episode, "S2 E4");
+    EXPECT_EQ(kept[1].title, "Now On");
+    EXPECT_EQ(result.counts.ended, 1);
+}
+
 // A block and its parts: "now" is the programme on at that moment that started last, and of
 // those that started together the shortest.
 TEST_F(GuideLoadTest, OverlappingProgrammesGiveTheOneOnThatStartedLast) {

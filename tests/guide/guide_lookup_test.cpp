@@ -30,7 +30,8 @@ protected:
             m_catalogue.Path(),
             {"INSERT INTO Channel VALUES ('tagged.de'), ('erste.de')",
              "INSERT INTO ChannelName VALUES ('tagged', 'tagged.de'), ('das erste', 'erste.de')",
-             QStringLiteral("INSERT INTO Programme VALUES "
+             QStringLiteral("INSERT INTO Programme (ChannelKey, StartTime, StopTime, Title, "
+                            "Description, Source) VALUES "
                             "('tagged.de', %1, %2, 'News', 'Today', 0), "
                             "('tagged.de', %2, %3, 'Film', '', 0), "
                             "('tagged.de', %4, %5, 'Late', '', 0), "
@@ -51,7 +52,8 @@ TEST_F(GuideLookupTest, TitlesAreOneLineAndTextsLoseControlAndDirectionCharacter
     FillGuide();
     const qint64 s = Utc("2026-12-13T23:00:00").toSecsSinceEpoch();
     ExecuteOnGuideFile(m_catalogue.Path(),
-                       {QStringLiteral("INSERT INTO Programme VALUES ('tagged.de', %1, %2, "
+                       {QStringLiteral("INSERT INTO Programme (ChannelKey, StartTime, StopTime, "
+                                       "Title, Description, Source) VALUES ('tagged.de', %1, %2, "
                                        "'Evil' || char(8238) || char(8294) || 'Title' || "
                                        "char(10) || 'Two' || char(7), 'Line one' || char(9) || "
                                        "char(13) || char(10) || 'Line' || char(8238) || ' two', "
@@ -95,6 +97,33 @@ TEST_F(GuideLookupTest, NowAndNextByTvgIdOrByDisplayNameWithoutRegardToCase) {
     EXPECT_FALSE(lookup.NowNext("S3", Utc("2026-12-13T20:10:00")).now);
 }
 
+// A guide file written before sub-titles and episodes were kept is read without them.
+TEST_F(GuideLookupTest, AGuideFileWithoutSubTitlesStillReads) {
+    FillGuide();
+    const qint64 s = Utc("2026-12-13T20:00:00").toSecsSinceEpoch();
+    ExecuteOnGuideFile(
+        m_catalogue.Path(),
+        {"UPDATE Programme SET SubTitle = 'Part one', Episode = 'S1 E2' WHERE Title = 'News'"});
+    EXPECT_EQ(CGuideLookup(m_db).NowNext("S1", Utc("2026-12-13T20:10:00")).now->subTitle,
+              "Part one");
+    ExecuteOnGuideFile(m_catalogue.Path(),
+                       {"DROP TABLE Programme",
+                        "CREATE TABLE Programme (ChannelKey TEXT, StartTime INTEGER, StopTime "
+                        "INTEGER, Title TEXT, Description TEXT, Source INTEGER)",
+                        QStringLiteral("INSERT INTO Programme VALUES ('tagged.de', %1, %2, "
+                                       "'News', 'Today', 0)")
+                            .arg(s)
+                            .arg(s + 2700)});
+    const CGuideLookup lookup(m_db);
+    const GuideNowNext old = lookup.NowNext("S1", Utc("2026-12-13T20:10:00"));
+    ASSERT_TRUE(old.now);
+    EXPECT_EQ(old.now->title, "News");
+    EXPECT_EQ(old.now->subTitle, "");
+    EXPECT_EQ(old.now->episode, "");
+    EXPECT_EQ(
+        lookup.Programmes("S1", Utc("2026-12-13T00:00:00"), Utc("2026-12-14T00:00:00")).size(), 1u);
+}
+
 TEST_F(GuideLookupTest, GapInTheGuideHasNoCurrentProgrammeButANextOne) {
     FillGuide();
     const GuideNowNext gap = CGuideLookup(m_db).NowNext("S1", Utc("2026-12-13T21:40:00"));
@@ -120,8 +149,8 @@ TEST_F(GuideLookupTest, ProgrammesOverlappingTheSpanInStartOrder) {
 TEST(GuideLine, ShowsTheProgrammeInLocalTime) {
     const QByteArray zone = qgetenv("TZ");
     qputenv("TZ", "Europe/Berlin");
-    const GuideProgramme programme{Utc("2026-12-13T19:00:00"), Utc("2026-12-13T19:45:00"),
-                                   "Tagesschau", ""};
+    const GuideProgramme programme{
+        Utc("2026-12-13T19:00:00"), Utc("2026-12-13T19:45:00"), "Tagesschau", "", "", ""};
     const QString line = GuideLine("Now", programme);
     if (zone.isNull())
         qunsetenv("TZ");

@@ -76,6 +76,43 @@ TEST(XmltvReader, ChannelsAndProgrammesWithTheirTextsDecoded) {
     }
 }
 
+// The first sub-title is kept; the episode as the guide shows it on screen, else counted from
+// xmltv_ns (season.episode.part, each from 0), else none.
+TEST(XmltvReader, SubTitleAndEpisodeInTheFormsGuidesWrite) {
+    struct Case {
+        const char* elements;
+        const char* subTitle;
+        const char* episode;
+    };
+    const Case cases[] = {
+        {"<sub-title>Pilot</sub-title><sub-title>Second</sub-title>", "Pilot", ""},
+        {"<episode-num system=\"xmltv_ns\">0.4.</episode-num>", "", "S1 E5"},
+        {"<episode-num system=\"xmltv_ns\">2 . 9/12 . 0/1</episode-num>", "", "S3 E10"},
+        {"<episode-num system=\"xmltv_ns\">.6.</episode-num>", "", "E7"},
+        {"<episode-num system=\"xmltv_ns\">1..</episode-num>", "", "S2"},
+        {"<episode-num system=\"xmltv_ns\">0.4.</episode-num>"
+         "<episode-num system=\"onscreen\">Ep. 5</episode-num>",
+         "", "Ep. 5"},
+        {"<episode-num system=\"onscreen\">S01E05</episode-num>"
+         "<episode-num system=\"xmltv_ns\">0.4.</episode-num>",
+         "", "S01E05"},
+        {"<episode-num system=\"dd_progid\">EP0123.0045</episode-num>", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.elements);
+        Collected sink;
+        const XmltvReadResult result =
+            Read(QByteArray("<tv><programme start=\"20261213200000\" channel=\"a\">"
+                            "<title>T</title>") +
+                     c.elements + "</programme></tv>",
+                 sink);
+        ASSERT_TRUE(result.Ok()) << result.error.toStdString();
+        ASSERT_EQ(sink.programmes.size(), 1u);
+        EXPECT_EQ(sink.programmes[0].subTitle, c.subTitle);
+        EXPECT_EQ(sink.programmes[0].episode, c.episode);
+    }
+}
+
 TEST(XmltvReader, Latin1DocumentGivesUtf8Texts) {
     Collected sink;
     ASSERT_TRUE(Read("<?xml version='1.0' encoding='ISO-8859-1'?><tv><programme start='1' "

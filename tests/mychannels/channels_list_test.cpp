@@ -8,8 +8,15 @@
 #include <functional>
 #include <set>
 
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/client_db_manager.h"
+#include "catalogue/dao_database.h"
+#include "guide/guide_statement.h"
+#include "guide/guide_store.h"
+#include "guide/ui/guide_dlg.h"
 #include "mychannels/channels_list_ctrl.h"
 #include "mychannels/channels_list_dlg.h"
 #include "platform/user_prompt.h"
@@ -17,9 +24,6 @@
 #include "skin/text_label.h"
 #include "support/catalogue_fixture.h"
 #include "support/guide_fixture.h"
-#include "guide/ui/guide_dlg.h"
-#include <QLabel>
-#include <QTreeWidget>
 
 namespace {
 
@@ -466,43 +470,118 @@ TEST_F(ChannelsListTest, TheStationMenuReadsAsTheListsKindAndActs) {
     }
 }
 
-TEST_F(ChannelsListTest, GuideInTheStationMenuListsTodayAndTomorrowWithTheCurrentOneChosen) {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    AddGuide(m_catalogue, "S1",
-             {{now.addSecs(-7200), now.addSecs(-3600), "Early", "Before"},
-              {now.addSecs(-3600), now.addSecs(1800), "Le journal", "Les infos du jour"},
-              {now.addSecs(1800), now.addSecs(3600), "La matinale", ""},
-              {now.addDays(3), now.addDays(3).addSecs(60), "Later this week", ""}});
-    m_panel.ResetToAllChannels();
-    m_panel.show();
-    QStringList rows;
-    QString description;
-    QString title;
+// Opens the station's Guide list from its menu and acts on it while it is shown.
+void OpenGuide(CChannelsListDlg& panel, QPoint row, std::function<void(CGuideDlg*)> act) {
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* guide = qobject_cast<CGuideDlg*>(QApplication::activeModalWidget());
         if (guide == nullptr || !guide->isVisible()) return;
         poll.stop();
-        title = guide->windowTitle();
-        for (int i = 0; i < guide->List()->topLevelItemCount(); ++i)
-            rows << guide->List()->topLevelItem(i)->text(2);
-        description = guide->Description()->text();
-        QTest::keyClick(guide, Qt::Key_Escape);
+        act(guide);
     });
     poll.start();
-    RightClick(m_panel, RowCentre("S1"), [&](QMenu* menu) {
+    RightClick(panel, row, [&](QMenu* menu) {
         ASSERT_NE(menu, nullptr);
         Choose(menu, kMenuCmdGuide);
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return !poll.isActive(); }, 5000));
+}
+
+TEST_F(ChannelsListTest, GuideInTheStationMenuListsEveryLoadedDayWithTheCurrentOneChosen) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    AddGuide(m_catalogue, "S1",
+             {{now.addDays(-2), now.addDays(-2).addSecs(600), "Before yesterday", ""},
+              {now.addSecs(-7200), now.addSecs(-3600), "Early", "Before"},
+              {now.addSecs(-3600), now.addSecs(1800), "Le journal", "Les infos du jour"},
+              {now.addSecs(1800), now.addSecs(3600), "La matinale", ""},
+              {now.addDays(3), now.addDays(3).addSecs(60), "Later this week", ""}});
+    {
+        CDaoDatabase guide;
+        guide.Open(GuideFilePath(m_catalogue.Path()), false, false, QString());
+        ExecuteGuideSql(guide,
+                        "UPDATE Programme SET SubTitle = 'Episode one', Episode = 'S2 E1' "
+                        "WHERE Title = 'La matinale'");
+    }
+    m_panel.ResetToAllChannels();
+    m_panel.show();
+    QStringList days, titles, states;
+    QString description, title, current;
+    OpenGuide(m_panel, RowCentre("S1"), [&](CGuideDlg* guide) {
+        title = guide->windowTitle();
+        for (int i = 0; i < guide->List()->topLevelItemCount(); ++i) {
+            days << guide->List()->topLevelItem(i)->text(0);
+            titles << guide->List()->topLevelItem(i)->text(2);
+            states << guide->List()->topLevelItem(i)->text(3);
+        }
+        current = guide->List()->currentItem()->text(2);
+        description = guide->Description()->text();
+        QTest::keyClick(guide, Qt::Key_Escape);
+    });
     EXPECT_EQ(title, "Programme Guide \u2013 France Inter");
-    // What ended before today (local time) is not listed; what starts after tomorrow neither.
-    const bool earlyIsToday = now.addSecs(-3600).toLocalTime().date() == QDate::currentDate();
-    EXPECT_EQ(rows.mid(rows.size() - 2), (QStringList{"Le journal", "La matinale"}));
-    EXPECT_EQ(rows.contains("Early"), earlyIsToday);
-    EXPECT_FALSE(rows.contains("Later this week"));
+    EXPECT_EQ(titles, (QStringList{"Before yesterday", "Early", "Le journal",
+                                   "La matinale \u2013 Episode one (S2 E1)", "Later this week"}));
+    // The day is written on the first row of each day only.
+    QDate shown;
+    const QDateTime starts[] = {now.addDays(-2), now.addSecs(-7200), now.addSecs(-3600),
+                                now.addSecs(1800), now.addDays(3)};
+    for (int i = 0; i < 5; ++i) {
+        const QDate day = starts[i].toLocalTime().date();
+        EXPECT_EQ(days.value(i).isEmpty(), day == shown) << i;
+        shown = day;
+    }
+    EXPECT_EQ(days.value(4),
+              QLocale().toString(now.addDays(3).toLocalTime().date(), QStringLiteral("ddd d MMM")));
+    EXPECT_TRUE(days.value(0).endsWith(
+        QLocale().toString(now.addDays(-2).toLocalTime().date(), QStringLiteral("ddd d MMM"))));
+    EXPECT_EQ(current, "Le journal");
+    EXPECT_EQ(states.value(2), "60 of 90 min") << "how far the programme on now has run";
+    EXPECT_EQ(states.value(1), "") << "no archive: a past programme is not marked";
     EXPECT_EQ(description, "Les infos du jour");
+}
+
+// A past programme the archive keeps is marked; choosing it hands it to the panel's archive
+// play and closes the list. One the archive no longer keeps is not playable.
+TEST_F(ChannelsListTest, GuideListPlaysAPastProgrammeFromTheStationsArchive) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime early = now.addSecs(-7200);
+    AddGuide(m_catalogue, "S1",
+             {{now.addDays(-3), now.addDays(-3).addSecs(600), "Too old", ""},
+              {early, now.addSecs(-3600), "Early", "Before"},
+              {now.addSecs(-3600), now.addSecs(1800), "Le journal", ""}});
+    m_catalogue.Execute(
+        "UPDATE StationGuide SET CatchupMode = 'default', "
+        "CatchupSource = 'http://arc.example/fi/{utc}-{duration}.ts', CatchupDays = 2 "
+        "WHERE StationSN = 'S1'");
+    QStringList played;
+    m_panel.SetArchivePlayHandler([&](const QString& code, const GuideProgramme& programme) {
+        played << code << programme.title << QString::number(programme.start.toSecsSinceEpoch());
+    });
+    m_panel.ShowView(0);
+    m_panel.ResetToAllChannels();
+    QStringList states;
+    bool playOnNow = true, playEarly = false, playOld = true, closed = false;
+    OpenGuide(m_panel, RowCentre("S1"), [&](CGuideDlg* guide) {
+        QTreeWidget* list = guide->List();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            states << list->topLevelItem(i)->text(3);
+        playOnNow = guide->PlayButton()->isEnabled();
+        list->setCurrentItem(list->topLevelItem(0));
+        playOld = guide->PlayButton()->isEnabled();
+        QTest::keyClick(list, Qt::Key_Return);
+        list->setCurrentItem(list->topLevelItem(1));
+        playEarly = guide->PlayButton()->isEnabled();
+        QTest::keyClick(list, Qt::Key_Return);
+        closed = !guide->isVisible();
+    });
+    EXPECT_EQ(states.value(0), "");
+    EXPECT_EQ(states.value(1), "Catch-up");
+    EXPECT_FALSE(playOnNow);
+    EXPECT_FALSE(playOld);
+    EXPECT_TRUE(playEarly);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(played, (QStringList{"S1", "Early", QString::number(early.toSecsSinceEpoch())}));
+    EXPECT_FALSE(m_panel.isVisible()) << "the panel makes way for the play";
 }
 
 TEST_F(ChannelsListTest, TheMenusPlayHidesThePanelFirstAndAddWithoutAGroupDoesNothing) {

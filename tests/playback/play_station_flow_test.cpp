@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QUrl>
 
 #include "catalogue/catalogue_settings.h"
@@ -12,6 +13,7 @@
 #include "playback/playback_state.h"
 #include "player_screen_double.h"
 #include "support/catalogue_fixture.h"
+#include "support/guide_fixture.h"
 
 namespace {
 
@@ -282,3 +284,58 @@ TEST(InternetConnection, OnlyTheExactOfflineValueCountsAsOffline) {
     EXPECT_FALSE(IsConnectedState(true, 0x20));
     EXPECT_FALSE(IsConnectedState(false, 0x02));
 }
+
+namespace {
+
+// A programme played from the archive is named after the station and the programme; at its
+// end the next programme follows from the archive, and the station live once the guide
+// reaches the present. A programme the archive does not keep is refused with a reason.
+TEST_F(PlayStationFlowTest, AnArchivePlayGoesOnWithTheNextProgrammeThenLive) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime first = now.addSecs(-3 * 3600);
+    const QDateTime second = first.addSecs(3600);
+    const QDateTime third = second.addSecs(3600);
+    AddGuide(catalogue, "WMP1",
+             {{first, second, "First", ""},
+              {second, third, "Second", ""},
+              {third, now.addSecs(3600), "On now", ""},
+              {now.addDays(-9), now.addDays(-9).addSecs(60), "Long ago", ""}});
+    catalogue.Execute(
+        "UPDATE StationGuide SET CatchupMode = 'append', CatchupSource = '?from={utc}' "
+        "WHERE StationSN = 'WMP1'");
+    const auto archive = [](const QDateTime& start) {
+        return QStringLiteral("open 1 HTTP://radio.example/jazz?from=%1 online")
+            .arg(start.toSecsSinceEpoch());
+    };
+
+    flow.PlayArchive("WMP1", {first, second, "First", "", "", ""});
+    EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join('|').toStdString();
+    EXPECT_TRUE(screen.calls.contains(archive(first))) << screen.calls.join('|').toStdString();
+    EXPECT_EQ(state.StationName(), "Radio Swiss Jazz \u2013 First");
+    EXPECT_EQ(HistoryRows(), 1);
+
+    screen.calls.clear();
+    screen.playState = 8;  // media ended
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.calls.isEmpty(); }, 5000));
+    EXPECT_TRUE(screen.calls.contains(archive(second))) << screen.calls.join('|').toStdString();
+    EXPECT_EQ(state.StationName(), "Radio Swiss Jazz \u2013 Second");
+    EXPECT_TRUE(prompt.Texts().isEmpty()) << "nothing asks to replace the ended programme";
+
+    screen.calls.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.calls.isEmpty(); }, 5000));
+    EXPECT_TRUE(screen.calls.contains("open 1 HTTP://radio.example/jazz online"))
+        << screen.calls.join('|').toStdString();
+    EXPECT_EQ(state.StationName(), "Radio Swiss Jazz");
+
+    screen.calls.clear();
+    QTest::qWait(1200);
+    EXPECT_TRUE(screen.calls.isEmpty())
+        << "live plays on: " << screen.calls.join('|').toStdString();
+
+    flow.PlayArchive("WMP1",
+                     {now.addDays(-9), now.addDays(-9).addSecs(60), "Long ago", "", "", ""});
+    EXPECT_EQ(prompt.Texts(),
+              QStringList{"This programme is not in the station's archive (any more)."});
+}
+
+}  // namespace

@@ -127,6 +127,30 @@ TEST_F(SourceRefreshTest, ARefreshKeepsCodesTakesChangesHidesTheGoneAndAddsTheNe
               "Playlist \"My TV\": 0 new, 0 updated, 0 gone (hidden), 4 unchanged.");
 }
 
+// A source keeps the archive each entry announces, and a refresh takes the one announced now:
+// changed, added to a station that had none, or gone.
+TEST_F(SourceRefreshTest, ARefreshTakesEachStationsArchiveAsThePlaylistNowAnnouncesIt) {
+    const QByteArray first =
+        "#EXTM3U catchup-days=\"3\"\n"
+        "#EXTINF:-1 catchup=\"shift\",Alpha\nhttp://tv.example/alpha\n"
+        "#EXTINF:-1,Beta\nhttp://tv.example/beta\n"
+        "#EXTINF:-1 catchup=\"fs\",Gamma\nhttp://tv.example/g/index.m3u8\n";
+    const QByteArray second =
+        "#EXTM3U\n"
+        "#EXTINF:-1 catchup=\"append\" catchup-source=\"?s={utc}\" catchup-days=\"7\","
+        "Alpha\nhttp://tv.example/alpha\n"
+        "#EXTINF:-1 catchup=\"xc\",Beta\nhttp://tv.example/beta\n"
+        "#EXTINF:-1,Gamma\nhttp://tv.example/g/index.m3u8\n";
+    const QString archives =
+        "SELECT StationName, CatchupMode, CatchupSource, CatchupDays FROM Station, StationGuide "
+        "WHERE Station.StationSN=StationGuide.StationSN ORDER BY StationName";
+    ASSERT_TRUE(Add(Serve(first)).Ok());
+    EXPECT_EQ(Rows(archives), QStringList({"Alpha|shift||3", "Beta|||3", "Gamma|fs||3"}));
+    Serve(second);
+    ASSERT_TRUE(m_updater.Refresh(Source()).Ok());
+    EXPECT_EQ(Rows(archives), QStringList({"Alpha|append|?s={utc}|7", "Beta|xc||0", "Gamma|||0"}));
+}
+
 TEST_F(SourceRefreshTest, EveryBadAnswerIsToldOnceNamingTheSourceAndChangesNothing) {
     ASSERT_TRUE(Add(Serve(kFirst)).Ok());
     const QStringList before = Stations();
