@@ -17,8 +17,8 @@ struct GuideProgramme {
     QDateTime stop;
     QString title;
     QString description;
-    QString subTitle;  // empty when the guide gives none
-    QString episode;   // "S1 E5" or as the guide shows it; empty when it gives none
+    QString subTitle{};  // empty when the guide gives none
+    QString episode{};   // "S1 E5" or as the guide shows it; empty when it gives none
 };
 
 // "<label>: 20:00–20:45 Title", the times in local time, as the station details show it.
