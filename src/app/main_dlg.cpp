@@ -287,6 +287,10 @@ void CMainDlg::ShowTvGuide() {
         m_pTvGuide = std::make_unique<CTvGuideDlg>(m_pCatalogue->Database());
         connect(m_pTvGuide.get(), &CTvGuideDlg::PlayStationRequested, m_pTransport,
                 &CTransportBarDlg::PlayStation);
+        connect(m_pTvGuide.get(), &CTvGuideDlg::PlayArchiveRequested, this,
+                [this](const QString& stationSN, const GuideProgramme& programme) {
+                    m_pTransport->Flow().PlayArchive(stationSN, programme);
+                });
         KeepAbove(*m_pTvGuide);
     }
     m_pTvGuide->Open();

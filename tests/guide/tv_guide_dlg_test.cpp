@@ -6,6 +6,8 @@
 
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/dao_database.h"
+#include "catalogue/playlist_reader.h"
+#include "guide/guide_keys.h"
 #include "guide/ui/tv_guide_dlg.h"
 #include "guide/ui/tv_guide_view.h"
 #include "support/catalogue_fixture.h"
@@ -21,7 +23,8 @@ protected:
         m_catalogue.FillSample();
         const QDateTime now = QDateTime::currentDateTimeUtc();
         AddGuide(m_catalogue, "S1",
-                 {{now.addSecs(-3600), now.addSecs(1800), "On now", "What is on"},
+                 {{now.addSecs(-7200), now.addSecs(-3600), "Earlier", ""},
+                  {now.addSecs(-3600), now.addSecs(1800), "On now", "What is on"},
                   {now.addSecs(1800), now.addSecs(5400), "Next up", ""}});
         AddGuide(m_catalogue, "S3", {{now.addSecs(-7200), now.addSecs(7200), "Long film", ""}});
         m_db.Open(m_catalogue.Path(), false, false, CatalogueConnectText(CataloguePassword()));
@@ -74,6 +77,30 @@ TEST_F(TvGuideDlgTest, KeysMoveFromCellToCellAndEnterPlaysWhatIsOnNow) {
 
     Press(Qt::Key_Escape);
     EXPECT_FALSE(m_dialog->isVisible());
+}
+
+// An ended programme plays from the station's archive when it keeps one; without one, Enter
+// says it has ended.
+TEST_F(TvGuideDlgTest, EnterOnAnEndedProgrammePlaysItFromTheArchiveOnly) {
+    m_dialog = std::make_unique<CTvGuideDlg>(m_db);
+    QStringList archived;
+    QObject::connect(m_dialog.get(), &CTvGuideDlg::PlayArchiveRequested,
+                     [&](const QString& stationSN, const GuideProgramme& programme) {
+                         archived << stationSN + " " + programme.title;
+                     });
+    m_dialog->Open();
+    Press(Qt::Key_Left);
+    ASSERT_TRUE(Current().endsWith(" Earlier")) << Current().toStdString();
+    Press(Qt::Key_Return);
+    EXPECT_EQ(m_dialog->Details()->text(), "This programme has ended.");
+    EXPECT_TRUE(archived.isEmpty());
+
+    WriteStationCatchup(m_db, "S1", {"default", "http://127.0.0.1/archive?from={utc}", 2});
+    m_dialog->Open();  // opened again, it reads the stations afresh
+    Press(Qt::Key_Left);
+    ASSERT_TRUE(Current().endsWith(" Earlier")) << Current().toStdString();
+    Press(Qt::Key_Return);
+    EXPECT_EQ(archived, QStringList{"S1 Earlier"});
 }
 
 }  // namespace

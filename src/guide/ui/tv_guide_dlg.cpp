@@ -147,18 +147,23 @@ void CTvGuideDlg::ShowDetails() {
     m_pDetails->setText(text);
 }
 
-// A programme on now (or a station without one at that time) plays; one that has ended or not
-// begun says so.
+// A programme on now (or a station without one at that time) plays; one that has ended plays
+// from the station's archive where it keeps one; otherwise the window says why nothing plays.
 void CTvGuideDlg::Activate() {
     if (m_pModel->RowCount() == 0) return;
     const std::optional<GuideProgramme>& programme = m_pView->CurrentProgramme();
-    const ProgrammeTime time =
-        programme ? TimeOf(*programme, QDateTime::currentDateTimeUtc()) : ProgrammeTime::Now;
+    const int row = m_pView->CurrentRow();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const ProgrammeTime time = programme ? TimeOf(*programme, now) : ProgrammeTime::Now;
     switch (time) {
         case ProgrammeTime::Now:
-            Q_EMIT PlayStationRequested(m_pModel->Station(m_pView->CurrentRow()).stationSN);
+            Q_EMIT PlayStationRequested(m_pModel->Station(row).stationSN);
             break;
         case ProgrammeTime::Past:
+            if (m_pModel->InArchive(row, *programme, now)) {
+                Q_EMIT PlayArchiveRequested(m_pModel->Station(row).stationSN, *programme);
+                break;
+            }
             m_pDetails->setText(kEnded);
             break;
         case ProgrammeTime::Future:

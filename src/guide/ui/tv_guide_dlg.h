@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "guide/guide_lookup.h"
 #include "guide/ui/tv_guide_stations.h"
 
 class CDaoDatabase;
@@ -35,6 +36,8 @@ public:
 
 Q_SIGNALS:
     void PlayStationRequested(const QString& stationSN);
+    // A programme that has ended, from the station's archive.
+    void PlayArchiveRequested(const QString& stationSN, const GuideProgramme& programme);
 
 private:
     QLayout* MakeNavigation();

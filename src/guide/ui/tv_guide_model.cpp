@@ -29,12 +29,26 @@ ProgrammeTime TimeOf(const GuideProgramme& programme, const QDateTime& now) {
 void CTvGuideModel::SetStations(std::vector<TvGuideStation> stations) {
     m_stations = std::move(stations);
     m_channels.assign(m_stations.size(), std::nullopt);
+    m_archives.assign(m_stations.size(), std::nullopt);
     m_blocks.clear();
     m_error.clear();
 }
 
 void CTvGuideModel::Forget() {
     SetStations(std::move(m_stations));
+}
+
+bool CTvGuideModel::InArchive(int row, const GuideProgramme& programme, const QDateTime& now) {
+    std::optional<CCatchupAddress>& archive = m_archives[size_t(row)];
+    if (!archive) {
+        try {
+            archive = m_lookup.Catchup(m_stations[size_t(row)].stationSN);
+        } catch (const CDaoException& error) {
+            m_error = error.Description();
+            archive = CCatchupAddress();
+        }
+    }
+    return archive->IsAvailable() && archive->Covers(programme.start, programme.stop, now);
 }
 
 const GuideChannel& CTvGuideModel::ChannelOf(int row) {

@@ -36,6 +36,8 @@ public:
     // The programme of the row on at that moment: of several, the one that started last (then
     // the shortest).
     std::optional<GuideProgramme> ProgrammeAt(int row, const QDateTime& at);
+    // The programme has ended and the row's station keeps it in its archive, so it can play.
+    bool InArchive(int row, const GuideProgramme& programme, const QDateTime& now);
 
     // The engine's description of the last failed read; empty when none failed.
     const QString& Error() const { return m_error; }
@@ -47,6 +49,7 @@ private:
     CGuideLookup m_lookup;
     std::vector<TvGuideStation> m_stations;
     std::vector<std::optional<GuideChannel>> m_channels;   // by row, once found
+    std::vector<std::optional<CCatchupAddress>> m_archives;  // by row, once read
     QHash<quint64, std::vector<GuideProgramme>> m_blocks;  // by row and block of hours
     QString m_error;
 };

@@ -26,6 +26,7 @@ const QColor kPastFill(225, 225, 225);
 const QColor kPastText(90, 90, 90);
 const QColor kNowFill(255, 236, 170);
 const QColor kFutureFill(250, 250, 250);
+const QColor kArchiveFill(205, 228, 250);  // ended, and the archive can play it
 const QColor kText(20, 20, 20);
 const QColor kNowLine(210, 30, 30);
 const QString kFavouriteMark = QStringLiteral("\u2605 ");
@@ -150,10 +151,11 @@ void CTvGuideView::resizeEvent(QResizeEvent* event) {
 
 // Whatever marks a cell (the present moment, and in time what else a cell offers) is decided
 // here and nowhere else.
-CTvGuideView::CellStyle CTvGuideView::StyleOf(int, const GuideProgramme& programme,
+CTvGuideView::CellStyle CTvGuideView::StyleOf(int row, const GuideProgramme& programme,
                                               const QDateTime& now) const {
     switch (TimeOf(programme, now)) {
         case ProgrammeTime::Past:
+            if (m_model.InArchive(row, programme, now)) return {kArchiveFill, kText};
             return {kPastFill, kPastText};
         case ProgrammeTime::Now:
             return {kNowFill, kText};
