@@ -58,8 +58,9 @@ int CPlayStationFlow::PlayStation(const QString& stationSN) {
     if (!EnsurePlayer(playerType)) return 0;
     m_state.m_nUiState = 0;
 
-    const bool alreadyCurrent =
-        m_state.StationSN().compare(stationSN, Qt::CaseInsensitive) == 0 && !m_state.m_bIdle;
+    // The station's own stream, not a programme of its archive: live replaces that.
+    const bool alreadyCurrent = m_state.StationSN().compare(stationSN, Qt::CaseInsensitive) == 0 &&
+                                !m_state.m_bIdle && m_state.URL() == WithoutBlanks(row.url);
     if (alreadyCurrent) {
         m_screen.ShowPage(m_state.m_bVideoShown ? m_state.m_nPlayerType.load() : kPageConnecting);
         return 1;

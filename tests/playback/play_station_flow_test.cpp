@@ -290,6 +290,27 @@ namespace {
 // A programme played from the archive is named after the station and the programme; at its
 // end the next programme follows from the archive, and the station live once the guide
 // reaches the present. A programme the archive does not keep is refused with a reason.
+// The station chosen live while one of its archive programmes plays replaces the programme,
+// after the question (before, it was taken for the station already playing: nothing changed).
+TEST_F(PlayStationFlowTest, TheStationLiveReplacesItsOwnArchiveProgramme) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const GuideProgramme earlier{now.addSecs(-7200), now.addSecs(-3600), "Earlier", "", "", ""};
+    AddGuide(catalogue, "WMP1", {{earlier.start, earlier.stop, "Earlier", ""}});
+    catalogue.Execute(
+        "UPDATE StationGuide SET CatchupMode = 'append', CatchupSource = '?from={utc}' "
+        "WHERE StationSN = 'WMP1'");
+    flow.PlayArchive("WMP1", earlier);
+    ASSERT_EQ(state.StationName(), "Radio Swiss Jazz \u2013 Earlier");
+
+    screen.calls.clear();
+    prompt.QueueAnswer(PromptAnswer::Yes);
+    flow.PlayStation("WMP1");
+    EXPECT_EQ(prompt.Texts().size(), 1) << "the question comes";
+    EXPECT_TRUE(screen.calls.contains("open 1 HTTP://radio.example/jazz online"))
+        << screen.calls.join('|').toStdString();
+    EXPECT_EQ(state.StationName(), "Radio Swiss Jazz");
+}
+
 TEST_F(PlayStationFlowTest, AnArchivePlayGoesOnWithTheNextProgrammeThenLive) {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QDateTime first = now.addSecs(-3 * 3600);
