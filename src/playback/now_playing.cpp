@@ -46,7 +46,7 @@ OnNow CNowPlaying::Current() {
     now.station = m_state.StationName();
     now.streamTitle = m_screen.GetStreamTitle(m_state.m_nPlayerType);
     const QString stationSN = m_state.StationSN();
-    if (!stationSN.isEmpty())
+    if (!stationSN.isEmpty() && !m_state.m_bArchive)
         now.programme = m_guide.TitleAt(stationSN, QDateTime::currentDateTimeUtc());
     return now;
 }

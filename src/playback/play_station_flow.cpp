@@ -136,8 +136,10 @@ int CPlayStationFlow::PlayArchive(const QString& stationSN, const GuideProgramme
     if (!EnsurePlayer(playerType)) return 0;
     StartPlayback(stationSN, kArchivePlayName.arg(row.name, programme.title), address, playerType,
                   false);
-    if (m_state.URL() == WithoutBlanks(address) && !m_state.m_bIdle)
+    if (m_state.URL() == WithoutBlanks(address) && !m_state.m_bIdle) {
+        m_state.m_bArchive = 1;
         m_sequel.Follow(stationSN, programme, m_state.URL());
+    }
     return 0;
 }
 

@@ -22,6 +22,9 @@ public:
     // The current stream's name was made from its address: the name its server sends may
     // replace it (Rename).
     std::atomic<int> m_bNameFromAddress{0};
+    // The current stream is a programme from the station's archive: what the guide has on now
+    // is not what plays.
+    std::atomic<int> m_bArchive{0};
     int m_nUiState = 0;  // look of the transport buttons last applied; GUI thread only
 
     QString StationName() const { return Read(m_strStationName); }
@@ -34,6 +37,7 @@ public:
         std::lock_guard lock(m_mutex);
         m_bQuietFailure = 0;
         m_bNameFromAddress = 0;
+        m_bArchive = 0;
         m_nPlayerType = playerType;
         m_strStationSN = stationSN;
         m_strURL = url;

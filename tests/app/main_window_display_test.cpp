@@ -165,11 +165,14 @@ TEST_F(MainWindowDisplayTest, APastProgrammeChosenInTheGuideListPlaysFromTheArch
     window.ChannelsPanel()->ShowGuide("ARCH", "Archive TV");
     EXPECT_TRUE(chosen);
     CTextLabel* title = window.TitleLabel();
-    // The line goes on with what the guide says is on the station now.
+    // The line names the programme that plays, never what the guide has on the station now
+    // (before, "... Playing \u2014 Now").
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return title->text().startsWith(" Archive TV \u2013 Yesterday's news, Playing"); },
         30000))
         << title->text().toStdString();
+    QTest::qWait(1500);  // a few polls of the status line
+    EXPECT_FALSE(title->text().contains(QStringLiteral("\u2014 Now"))) << title->text().toStdString();
     EXPECT_EQ(window.PlayerScreen()->CurrentPage(), 1);
     EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join(" | ").toStdString();
 }
