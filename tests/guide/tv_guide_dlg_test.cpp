@@ -23,7 +23,7 @@ protected:
         m_catalogue.FillSample();
         const QDateTime now = QDateTime::currentDateTimeUtc();
         AddGuide(m_catalogue, "S1",
-                 {{now.addSecs(-7200), now.addSecs(-3600), "Earlier", ""},
+                 {{now.addSecs(-7200), now.addSecs(-3600), "Earlier", "", "Pilot", "S1 E5"},
                   {now.addSecs(-3600), now.addSecs(1800), "On now", "What is on"},
                   {now.addSecs(1800), now.addSecs(5400), "Next up", ""}});
         AddGuide(m_catalogue, "S3", {{now.addSecs(-7200), now.addSecs(7200), "Long film", ""}});
@@ -91,6 +91,8 @@ TEST_F(TvGuideDlgTest, EnterOnAnEndedProgrammePlaysItFromTheArchiveOnly) {
     m_dialog->Open();
     Press(Qt::Key_Left);
     ASSERT_TRUE(Current().endsWith(" Earlier")) << Current().toStdString();
+    EXPECT_TRUE(m_dialog->Details()->text().startsWith("Earlier \u2013 Pilot (S1 E5)\n"))
+        << m_dialog->Details()->text().toStdString();
     Press(Qt::Key_Return);
     EXPECT_EQ(m_dialog->Details()->text(), "This programme has ended.");
     EXPECT_TRUE(archived.isEmpty());

@@ -32,7 +32,8 @@ void AddGuide(CTempCatalogue& catalogue, const QString& stationSN,
     addChannel.Execute();
     CGuideStatement addProgramme(guide,
                                  "INSERT INTO Programme (ChannelKey, StartTime, StopTime, Title, "
-                                 "Description, Source) VALUES (?1, ?2, ?3, ?4, ?5, 0)");
+                                 "Description, Source, SubTitle, Episode) "
+                                 "VALUES (?1, ?2, ?3, ?4, ?5, 0, ?6, ?7)");
     for (const FixtureProgramme& p : programmes) {
         addProgramme.Reset();
         addProgramme.Bind(1, GuideKey(channel));
@@ -40,6 +41,8 @@ void AddGuide(CTempCatalogue& catalogue, const QString& stationSN,
         addProgramme.Bind(3, p.stop.toSecsSinceEpoch());
         addProgramme.Bind(4, p.title);
         addProgramme.Bind(5, p.description);
+        addProgramme.Bind(6, p.subTitle);
+        addProgramme.Bind(7, p.episode);
         addProgramme.Execute();
     }
 }

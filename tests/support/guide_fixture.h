@@ -12,6 +12,8 @@ struct FixtureProgramme {
     QDateTime stop;
     QString title;
     QString description;
+    QString subTitle{};
+    QString episode{};
 };
 
 // Gives a station of a temporary catalogue a programme guide of its own: a guide channel named

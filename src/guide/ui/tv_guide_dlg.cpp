@@ -9,6 +9,7 @@
 
 #include "catalogue/dao_database.h"
 #include "catalogue/dao_exception.h"
+#include "guide/ui/guide_list_texts.h"
 #include "guide/ui/tv_guide_model.h"
 #include "guide/ui/tv_guide_view.h"
 
@@ -38,7 +39,7 @@ constexpr Move kMoves[] = {
 QString DetailsText(const QString& station, const GuideProgramme& programme) {
     const QString day = programme.start.toLocalTime().toString(QStringLiteral("dddd d MMMM"));
     QStringList lines{
-        programme.title,
+        GuideFullTitle(programme),  // with its sub-title and episode when the guide gives them
         QStringLiteral("%1, %2 %3\u2013%4")
             .arg(station, day, programme.start.toLocalTime().toString(QStringLiteral("HH:mm")),
                  programme.stop.toLocalTime().toString(QStringLiteral("HH:mm")))};
