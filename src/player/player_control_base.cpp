@@ -45,6 +45,10 @@ CPlayerControlBase::~CPlayerControlBase() {
 }
 
 void CPlayerControlBase::PrepareVideo() {
+    // A hidden widget gets its resize events only once shown: lay the picture out now, or its
+    // frame buffer is made at the size the surface had when it was made (no height at all),
+    // which the GL driver refuses and the first picture stays black.
+    LayOut();
     if (m_surface != nullptr) m_surface->Prepare();
 }
 

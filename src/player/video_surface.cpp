@@ -32,8 +32,9 @@ CVideoSurface::~CVideoSurface() {
 }
 
 void CVideoSurface::Prepare() {
-    // Grabbing a frame initialises the widget's GL context, even while it is hidden.
-    if (m_context == nullptr) grabFramebuffer();
+    // Grabbing a frame initialises the widget's GL context, even while it is hidden. A frame
+    // buffer of no size is incomplete; the context is then made when the surface is shown.
+    if (m_context == nullptr && !size().isEmpty()) grabFramebuffer();
 }
 
 void CVideoSurface::initializeGL() {

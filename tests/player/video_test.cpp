@@ -66,6 +66,19 @@ INSTANTIATE_TEST_SUITE_P(Hosts, FrameTest, testing::Values(HostKind::Wmp, HostKi
                              return std::string(info.param == HostKind::Wmp ? "Wmp" : "Rm");
                          });
 
+TEST(VideoTest, AHostMadeBeforeItsWindowIsShownHasItsPictureAtItsSize) {
+    if (!test_env::HasRealDisplay()) GTEST_SKIP() << "needs a real X server";
+    QWidget window;
+    window.resize(320, 240);
+    auto host = MakeHost(HostKind::Wmp, VideoEngine(), nullptr, &window);
+    CVideoSurface* surface = static_cast<CWMPViewer&>(*host).Player().Surface();
+    // Its frame buffer is made before the window is shown: at no size the driver refuses it
+    // and the first picture stays black.
+    EXPECT_FALSE(surface->size().isEmpty());
+    EXPECT_EQ(surface->size(), host->size());
+    EXPECT_EQ(surface->grabFramebuffer().size(), host->size());
+}
+
 TEST(VideoTest, HiddenHostPlaysAndShowsPicturesOnceShown) {
     if (!test_env::HasRealDisplay()) GTEST_SKIP() << "needs a real X server";
     QWidget window;
