@@ -1,5 +1,6 @@
 #include "app/main_menu.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/app_texts.h"
+#include "app/check_menu_item_accessible.h"
 
 namespace {
 
@@ -100,6 +102,12 @@ CMainMenu::CMainMenu(QWidget& window, QWidget& helpAnchor)
     AddItems(m_pFilePopup,
              FileItems("Download Real Player", "Download Windows Media Player", "Always on top"));
     AddItems(m_pHelpPopup, HelpItems("About Zentavo"));
+    // A screen reader meets the items that can be ticked as check boxes.
+    static const bool kFactoryInstalled = [] {
+        QAccessible::installFactory(&CCheckMenuItemAccessible::Create);
+        return true;
+    }();
+    Q_UNUSED(kFactoryInstalled);
     WindowAction(kCmdAlwaysOnTop)->setCheckable(true);
     // The window menu's item carries the key, so that it works while the window is active.
     WindowAction(kCmdTvGuide)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));

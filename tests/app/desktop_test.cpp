@@ -411,6 +411,31 @@ TEST_F(AccessibleDesktopTest, SearchFieldsTheTreeAndTheLinksAreNamed) {
     ASSERT_TRUE(Gone("^Channels Quick Browse$"));
 }
 
+// The items that can be ticked read as check boxes, ticked or not, and follow a tick.
+TEST_F(AccessibleDesktopTest, TheMenuItemsThatCanBeTickedReadAsCheckBoxes) {
+    QMap<QString, QStringList> tree;
+    const auto readOpenMenu = [&] {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            tree = ReadTree();
+            if (tree.value("check box: Always On Top").value(2).contains("showing")) return true;
+            QThread::msleep(200);
+        }
+        return false;
+    };
+    ASSERT_TRUE(session.Keys({"F10"}));
+    ASSERT_TRUE(readOpenMenu()) << Keys(tree).toStdString();
+    EXPECT_TRUE(tree.contains("check box: Record")) << Keys(tree).toStdString();
+    EXPECT_FALSE(tree["check box: Always On Top"][2].contains("checked"));
+    // From the menu's first item, up past Exit to Always On Top, and tick it.
+    ASSERT_TRUE(session.Keys({"Up", "Up", "Return"}));
+
+    ASSERT_TRUE(session.Activate(main));
+    ASSERT_TRUE(session.Keys({"F10"}));
+    ASSERT_TRUE(readOpenMenu()) << Keys(tree).toStdString();
+    EXPECT_TRUE(tree["check box: Always On Top"][2].contains("checked"));
+    ASSERT_TRUE(session.Keys({"Escape"}));
+}
+
 // Every station's address answers nothing: a play stays at "Contacting..." long enough to be
 // heard.
 class AnnouncingDesktopTest : public AccessibleDesktopTest {
