@@ -32,7 +32,7 @@
 #include "skin/text_label.h"
 #include "support/catalogue_fixture.h"
 #include "support/guide_fixture.h"
-#include "update_server.h"
+#include "support/http_test_server.h"
 
 namespace {
 
@@ -162,9 +162,9 @@ TEST_F(MainMenuTest, UpdateProgrammeGuideLoadsTheGuideThePlaylistNamedAndKeepsIt
 // Update starts no second load meanwhile. The guide's server never answers, so the load is
 // still under way whenever the steps come.
 TEST_F(MainMenuTest, CancelledGuideUpdateStaysUpUntilItHasStoppedAndNoSecondOneStarts) {
-    CUpdateServer server;
+    CHttpTestServer server;
     ASSERT_TRUE(server.Start());
-    server.StaySilent();
+    server.StaySilent(CHttpTestServer::kAnyPath);
     AddGuide(catalogue, "S1", {});
     catalogue.Insert("GuideSource", {{{"Address", server.Url() + "/guide.xml"}}});
     MakeWindow();
@@ -431,9 +431,9 @@ TEST_F(MainMenuTest, OpenOffersEveryMediaTypeAndRefusesAnExtensionInCapitals) {
 }
 
 TEST_F(MainMenuTest, LiveUpdateFromTheButtonAndTheMenuAsksTheVendorSite) {
-    CUpdateServer server;
+    CHttpTestServer server;
     ASSERT_TRUE(server.Start());
-    server.Answer(200, R"(<kvo version="020"/>)");
+    server.Answer(CHttpTestServer::kAnyPath, 200, R"(<kvo version="020"/>)");
     qputenv("ZENTAVO_VENDOR_URL", server.Url().toLatin1());
     MakeWindow();
     window->TransportBar()->SetConnectionCheck([] { return true; });

@@ -7,7 +7,7 @@
 
 #include "guide/catchup_address.h"
 #include "guide_test_data.h"
-#include "update_server.h"
+#include "support/http_test_server.h"
 
 // The archive address of each catch-up kind, asked of a server on 127.0.0.1 that records what
 // it receives. The expected request is written out here from the programme's times, not by
@@ -15,7 +15,7 @@
 namespace {
 
 // Fetches the address and answers the path and query the server received.
-QString Received(CUpdateServer& server, const QString& address) {
+QString Received(CHttpTestServer& server, const QString& address) {
     QNetworkAccessManager network;
     QNetworkReply* reply = network.get(QNetworkRequest(QUrl(address)));
     QEventLoop loop;
@@ -38,9 +38,9 @@ struct KindCase {
 };
 
 TEST(CatchupAddress, EachKindAsksTheServerForTheProgrammesArchive) {
-    CUpdateServer server;
+    CHttpTestServer server;
     ASSERT_TRUE(server.Start());
-    server.Answer(200, "archive");
+    server.Answer(CHttpTestServer::kAnyPath, 200, "archive");
     const QString host = server.Url();
     const QDateTime start = Utc("2026-12-10T20:00:00");
     const QDateTime stop = Utc("2026-12-10T20:45:30");

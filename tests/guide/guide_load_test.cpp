@@ -15,7 +15,7 @@
 #include "guide/guide_store.h"
 #include "guide_test_data.h"
 #include "support/catalogue_fixture.h"
-#include "update_server.h"
+#include "support/http_test_server.h"
 
 // Guide loads into a real catalogue file, looked up as the windows do.
 namespace {
@@ -364,11 +364,11 @@ TEST_F(GuideLoadTest, DownloadsStopAtTheSizeBoundOrWhenCancelled) {
     TagAlpha();
     ASSERT_TRUE(Load({AlphaGuide("old.xml", "Old Show")}).Ok());
     const QByteArray before = FileBytes(m_catalogue.Path());
-    CUpdateServer server;
+    CHttpTestServer server;
     ASSERT_TRUE(server.Start());
     const QString url = server.Url() + "/guide.xml";
 
-    server.Answer(200, QByteArray(5000, ' '));
+    server.Answer(CHttpTestServer::kAnyPath, 200, QByteArray(5000, ' '));
     CGuideLoader bounded(m_db);
     bounded.SetDownloadLimits(10000, 4096);
     const GuideLoadResult tooLarge = bounded.Load({url});
@@ -377,7 +377,7 @@ TEST_F(GuideLoadTest, DownloadsStopAtTheSizeBoundOrWhenCancelled) {
               url + ": the guide is larger than 4096 bytes. The guide is as it was.");
 
     // A server that keeps the download waiting: the progress names the address at once.
-    server.StaySilent();
+    server.StaySilent(CHttpTestServer::kAnyPath);
     std::atomic<bool> stop{false};
     QStringList told;
     CGuideLoader silent(m_db);
@@ -390,7 +390,7 @@ TEST_F(GuideLoadTest, DownloadsStopAtTheSizeBoundOrWhenCancelled) {
     ASSERT_FALSE(told.isEmpty());
     EXPECT_EQ(told.first(), "Downloading " + url);
 
-    server.AnswerEndlessly();
+    server.AnswerEndlessly(CHttpTestServer::kAnyPath);
     std::atomic<bool> cancel{false};
     qint64 received = 0;
     CGuideLoader cancelled(m_db);

@@ -9,7 +9,7 @@
 #include "guide/guide_lookup.h"
 #include "guide_test_data.h"
 #include "support/catalogue_fixture.h"
-#include "update_server.h"
+#include "support/http_test_server.h"
 
 // `zentavo-catalogue import-xmltv` as a user runs it, after `import-m3u` gave the stations
 // their tvg-ids; guides from files and from an HTTP server on 127.0.0.1.
@@ -76,9 +76,9 @@ TEST_F(GuideToolTest, LoadsAGzipFileAndPrintsWhatItKept) {
 }
 
 TEST_F(GuideToolTest, FetchesAGuideOverHttp) {
-    CUpdateServer server;
+    CHttpTestServer server;
     ASSERT_TRUE(server.Start());
-    server.Answer(200, m_guide);
+    server.Answer(CHttpTestServer::kAnyPath, 200, m_guide);
     const ToolRun run = RunTool({"import-xmltv", m_catalogue.Path(), server.Url() + "/g.xml"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(NowOnAlpha(), "On Now");
@@ -91,7 +91,7 @@ TEST_F(GuideToolTest, FailuresAreReportedAndTheOldGuideStays) {
                   .exitCode,
               0);
     const QByteArray before = FileBytes(m_catalogue.Path());
-    CUpdateServer server;
+    CHttpTestServer server;
     ASSERT_TRUE(server.Start());
     const QString url = server.Url() + "/g.xml";
     const QString broken = WriteGuideFile(Path("broken.xml"), "<tv>\n<channel id='a'>\n</tv>\n");
@@ -102,10 +102,10 @@ TEST_F(GuideToolTest, FailuresAreReportedAndTheOldGuideStays) {
         QString message;
     };
     const Case cases[] = {
-        {[&] { server.Answer(404, "gone"); }, url, url + ": the server answered HTTP 404." + kKept},
-        {[&] { server.ResetAfter("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n<tv>"); }, url,
+        {[&] { server.Answer(CHttpTestServer::kAnyPath, 404, "gone"); }, url, url + ": the server answered HTTP 404." + kKept},
+        {[&] { server.ResetAfter(CHttpTestServer::kAnyPath, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n<tv>"); }, url,
          url + ": the server closed or reset the connection before the end." + kKept},
-        {[&] { server.StaySilent(); }, url, url + ": no answer for 1 s (timed out)." + kKept},
+        {[&] { server.StaySilent(CHttpTestServer::kAnyPath); }, url, url + ": no answer for 1 s (timed out)." + kKept},
         {[] {}, broken, broken + ": line 3: </tv> does not close <channel>." + kKept},
         {[] {}, Path("none.xml"), Path("none.xml") + ": no such file." + kKept},
         {[] {}, WriteGuideFile(Path("others.xml"), GuideXml(ChannelXml("zeta.tv", "Zeta"))),

@@ -9,7 +9,7 @@
 #include <atomic>
 #include <functional>
 
-#include "http_test_server.h"
+#include "support/http_test_server.h"
 #include "platform/download.h"
 
 namespace {

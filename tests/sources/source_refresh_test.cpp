@@ -9,7 +9,7 @@
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/dao_database.h"
 #include "catalogue/dao_recordset.h"
-#include "http_test_server.h"
+#include "support/http_test_server.h"
 #include "sources/source_updater.h"
 #include "support/catalogue_fixture.h"
 

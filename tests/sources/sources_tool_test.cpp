@@ -5,7 +5,7 @@
 #include <QEventLoop>
 #include <QProcess>
 
-#include "http_test_server.h"
+#include "support/http_test_server.h"
 #include "support/catalogue_fixture.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/user_prompt.h"
 #include "settings/app_settings.h"
 #include "update/live_update.h"
-#include "update_server.h"
+#include "support/http_test_server.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ protected:
     CPromptRecorder m_prompt;
     bool m_bOnline = true;
     CLiveUpdate m_update;
-    CUpdateServer m_server;
+    CHttpTestServer m_server;
 };
 
 struct Case {
@@ -89,7 +89,7 @@ TEST_F(LiveUpdateTest, VersionsAgainstThisRelease) {
         SCOPED_TRACE(c.body);
         m_prompt.Clear();
         const std::size_t launchesBefore = m_launcher.Targets().size();
-        m_server.Answer(200, c.body);
+        m_server.Answer(CHttpTestServer::kAnyPath, 200, c.body);
         m_update.CheckForUpdate(nullptr);
         const QString expected =
             QString(c.message) == "up to date" ? kUpToDate : Newer(QString(c.message));
@@ -106,7 +106,7 @@ TEST_F(LiveUpdateTest, VersionsAgainstThisRelease) {
 }
 
 TEST_F(LiveUpdateTest, NoOpensNothing) {
-    m_server.Answer(200, R"(<kvo version="021" downlink="http://dl.example/z.exe"/>)");
+    m_server.Answer(CHttpTestServer::kAnyPath, 200, R"(<kvo version="021" downlink="http://dl.example/z.exe"/>)");
     m_prompt.QueueAnswer(PromptAnswer::No);
     m_update.CheckForUpdate(nullptr);
     EXPECT_EQ(m_prompt.Texts(), QStringList{Newer("2.1")});
@@ -132,7 +132,7 @@ TEST_F(LiveUpdateTest, AFileThatCannotBeReadIsAFailureWithItsReason) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason.toStdString());
         m_prompt.Clear();
-        m_server.Answer(c.status, c.body);
+        m_server.Answer(CHttpTestServer::kAnyPath, c.status, c.body);
         m_update.CheckForUpdate(nullptr);
         EXPECT_EQ(m_prompt.Texts(), QStringList{kFailed + c.reason});
         EXPECT_TRUE(m_launcher.Targets().empty());
@@ -154,18 +154,18 @@ TEST_F(LiveUpdateTest, ABrokenOrEndlessDownloadIsToldByItsCause) {
         std::function<void()> serve;
         QString message;  // the start of the one message
     } cases[] = {
-        {"endless chunked body", [&] { m_server.AnswerEndlessly(); },
+        {"endless chunked body", [&] { m_server.AnswerEndlessly(CHttpTestServer::kAnyPath); },
          kFailed + "the update file is larger than 1 MiB."},
-        {"deflate bomb", [&] { m_server.AnswerRaw(deflated(bomb)); },
+        {"deflate bomb", [&] { m_server.AnswerRaw(CHttpTestServer::kAnyPath, deflated(bomb)); },
          kFailed + "the update file is larger than 1 MiB."},
         {"reset in the body",
          [&] {
-             m_server.ResetAfter("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n<kvo version=");
+             m_server.ResetAfter(CHttpTestServer::kAnyPath, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n<kvo version=");
          },
          kFailed + "the update server broke off the connection before the file was complete ("},
         {"damaged gzip body",
          [&] {
-             m_server.AnswerRaw(
+             m_server.AnswerRaw(CHttpTestServer::kAnyPath, 
                  "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nConnection: close\r\n"
                  "Content-Length: 24\r\n\r\n" +
                  QByteArray::fromHex("1f8b0800000000000003") + "not gzip data!");
@@ -187,10 +187,10 @@ TEST_F(LiveUpdateTest, ABrokenOrEndlessDownloadIsToldByItsCause) {
 }
 
 TEST_F(LiveUpdateTest, ASecondCheckNeverAnswersFromTheFirstFile) {
-    m_server.Answer(200, R"(<kvo version="030"/>)");
+    m_server.Answer(CHttpTestServer::kAnyPath, 200, R"(<kvo version="030"/>)");
     m_prompt.QueueAnswer(PromptAnswer::No);
     m_update.CheckForUpdate(nullptr);
-    m_server.Answer(404, "");
+    m_server.Answer(CHttpTestServer::kAnyPath, 404, "");
     m_update.CheckForUpdate(nullptr);
     EXPECT_EQ(m_prompt.Texts(),
               QStringList({Newer("3.0"), kFailed + "the update server answered with error 404."}));
@@ -198,7 +198,7 @@ TEST_F(LiveUpdateTest, ASecondCheckNeverAnswersFromTheFirstFile) {
 }
 
 TEST_F(LiveUpdateTest, ASilentServerTimesOutWhileTheWindowKeepsRunning) {
-    m_server.StaySilent();
+    m_server.StaySilent(CHttpTestServer::kAnyPath);
     m_update.SetTimeoutMs(400);
     int ticks = 0;
     QTimer heartbeat;
@@ -211,7 +211,7 @@ TEST_F(LiveUpdateTest, ASilentServerTimesOutWhileTheWindowKeepsRunning) {
 }
 
 TEST_F(LiveUpdateTest, ACheckShowsTheBusyCursorASecondOneIsToldToWaitAndClosingEndsIt) {
-    m_server.StaySilent();
+    m_server.StaySilent(CHttpTestServer::kAnyPath);
     std::optional<Qt::CursorShape> cursorDuring;
     QTimer::singleShot(50, [&] { m_update.CheckForUpdate(nullptr); });  // one at a time
     QTimer::singleShot(150, [&] {

@@ -1,4 +1,4 @@
-#include "http_test_server.h"
+#include "support/http_test_server.h"
 
 #include <QHostAddress>
 
@@ -54,7 +54,7 @@ void CHttpTestServer::StallAfter(const QString& path, const QByteArray& start) {
 }
 
 void CHttpTestServer::SendChunk(QTcpSocket* socket) {
-    static const QByteArray kChunk(64 * 1024, '#');
+    static const QByteArray kChunk(64 * 1024, ' ');  // blank in any text format
     if (socket->state() != QAbstractSocket::ConnectedState || socket->bytesToWrite() > 0) return;
     socket->write(QByteArray::number(kChunk.size(), 16) + "\r\n" + kChunk + "\r\n");
     m_nEndlessBytes += kChunk.size();
@@ -68,8 +68,8 @@ void CHttpTestServer::Serve(QTcpSocket* socket) {
     const QString path = QString::fromLatin1(request.split(' ').value(1));
     m_paths << path;
     const Route route = m_routes.value(
-        path,
-        {Mode::Answer, "HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 0\r\n\r\n"});
+        path, m_routes.value(kAnyPath, {Mode::Answer, "HTTP/1.1 404 Not Found\r\nConnection: "
+                                                      "close\r\nContent-Length: 0\r\n\r\n"}));
     switch (route.mode) {
         case Mode::Stall:
             socket->write(route.bytes);

@@ -13,6 +13,9 @@
 // (404 for paths it did not). It runs on the test's event loop.
 class CHttpTestServer {
 public:
+    // Set for this path, an answer serves every path that has none of its own.
+    static inline const QString kAnyPath = QStringLiteral("*");
+
     CHttpTestServer();
 
     bool Start();
