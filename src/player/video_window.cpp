@@ -5,6 +5,7 @@
 
 #include <QMetaObject>
 #include <QOpenGLContext>
+#include <QOffscreenSurface>
 #include <QOpenGLFramebufferObject>
 #include <QPlatformSurfaceEvent>
 
@@ -105,8 +106,15 @@ bool CVideoWindow::IsSeen() const {
 
 bool CVideoWindow::MakeCurrent() {
     if (!m_gl) return false;
-    if (handle() == nullptr) create();
-    return m_gl->makeCurrent(this);
+    if (handle() != nullptr) return m_gl->makeCurrent(this);
+    // No native window (not shown yet, or its top-level window went first): the frames are
+    // drawn into the frame buffer all the same, with a stand-in surface.
+    if (!m_standIn) {
+        m_standIn = std::make_unique<QOffscreenSurface>();
+        m_standIn->setFormat(m_gl->format());
+        m_standIn->create();
+    }
+    return m_gl->makeCurrent(m_standIn.get());
 }
 
 void CVideoWindow::RenderFrame() {
@@ -161,4 +169,5 @@ void CVideoWindow::FreeContexts() {
     m_frame.reset();
     m_gl->doneCurrent();
     m_gl.reset();
+    m_standIn.reset();
 }

@@ -7,6 +7,7 @@
 
 struct mpv_render_context;
 class CMediaEngine;
+class QOffscreenSurface;
 class QOpenGLContext;
 class QOpenGLFramebufferObject;
 
@@ -46,6 +47,7 @@ private:
 
     CMediaEngine& m_engine;
     std::unique_ptr<QOpenGLContext> m_gl;
+    std::unique_ptr<QOffscreenSurface> m_standIn;
     std::unique_ptr<QOpenGLFramebufferObject> m_frame;
     mpv_render_context* m_context = nullptr;
 };
