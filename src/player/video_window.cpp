@@ -4,8 +4,8 @@
 #include <mpv/render_gl.h>
 
 #include <QMetaObject>
-#include <QOpenGLContext>
 #include <QOffscreenSurface>
+#include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QPlatformSurfaceEvent>
 
