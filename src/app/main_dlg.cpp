@@ -100,7 +100,6 @@ CMainDlg::CMainDlg(CUserPrompt& prompt, CLauncher& launcher, const QString& cata
     m_pSettings->Load();
     BuildPanels();
     BuildMenus();
-    PrepareWindowForVideo(*this);
     m_startupTimer.setSingleShot(true);
     m_startupTimer.setInterval(kStartupDelayMs);
     connect(&m_startupTimer, &QTimer::timeout, this, &CMainDlg::OnStartupTimer);
@@ -330,7 +329,7 @@ void CMainDlg::RunLaunchRequest() {
 
 void CMainDlg::TakeScreenshot() {
     const QString path = QFileInfo(m_launch.screenshotPath).absoluteFilePath();
-    m_bScreenshotFailed = !grab().save(path, "PNG");
+    m_bScreenshotFailed = !GrabWithPictures(*this).save(path, "PNG");
     if (m_bScreenshotFailed) qWarning("Could not write the screenshot %s", qPrintable(path));
     // The run ends with its start-up complete, the channels list included.
     m_pChannels->CompleteListFill();

@@ -277,6 +277,7 @@ void CPlayerScreenDlg::ShowPage(int page) {
         case kPageConnecting:
             m_nPage = page;
             setVisible(m_pCard, false);
+            CoverPictures(false);
             setVisible(m_pWMPViewer, false);
             setVisible(m_pRealViewer, false);
             setVisible(m_pPageWindow, true);
@@ -290,6 +291,7 @@ void CPlayerScreenDlg::ShowSoundOnlyCard(const std::optional<OnNow>& now) {
     const bool playerShown = m_nPage == kPageWmp || m_nPage == kPageReal;
     if (!now || !playerShown) {
         if (m_pCard != nullptr) m_pCard->hide();
+        CoverPictures(false);
         return;
     }
     if (m_pCard == nullptr) {
@@ -300,7 +302,15 @@ void CPlayerScreenDlg::ShowSoundOnlyCard(const std::optional<OnNow>& now) {
     if (m_pCard->isHidden()) {
         m_pCard->show();
         m_pCard->raise();  // over the player's (black) picture
+        CoverPictures(true);
     }
+}
+
+// The players' pictures are native windows, drawn above any widget that covers them.
+void CPlayerScreenDlg::CoverPictures(bool covered) {
+    for (CPlayerViewerBase* viewer : {static_cast<CPlayerViewerBase*>(m_pWMPViewer.load()),
+                                      static_cast<CPlayerViewerBase*>(m_pRealViewer.load())})
+        if (viewer != nullptr) viewer->SetPictureCovered(covered);
 }
 
 void CPlayerScreenDlg::ShowWelcome() {
@@ -308,6 +318,7 @@ void CPlayerScreenDlg::ShowWelcome() {
                                   m_pCard};
     for (QWidget* window : windows)
         if (window != nullptr) window->hide();
+    CoverPictures(false);
     SetWelcomeVisible(true);
     m_nPage = kPageWelcome;
 }

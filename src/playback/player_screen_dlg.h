@@ -93,6 +93,7 @@ private:
     void SetWelcomeVisible(bool visible);
     void PlaceChild(QWidget* child);
     void PlaceMainWindowOnTop(bool on);
+    void CoverPictures(bool covered);
     PlayerHostLinks HostLinks();
 
     CAppSettings& m_settings;

@@ -52,6 +52,11 @@ void CPlayerControlBase::PrepareVideo() {
     if (m_surface != nullptr) m_surface->Prepare();
 }
 
+void CPlayerControlBase::SetPictureCovered(bool covered) {
+    m_pictureCovered = covered;
+    LayOut();
+}
+
 void CPlayerControlBase::SetSourceAddress(const QString& url, bool autoStart) {
     {
         std::lock_guard lock(m_sourceMutex);
@@ -104,6 +109,7 @@ void CPlayerControlBase::SetBottomBarHeight(int height) {
 void CPlayerControlBase::LayOut() {
     const int barHeight = m_fullScreen ? 0 : std::min(m_barHeight, height());
     m_videoArea->setGeometry(0, 0, width(), height() - barHeight);
+    m_videoArea->setVisible(m_fullScreen || !m_pictureCovered);
     if (m_bar != nullptr) {
         m_bar->setGeometry(0, height() - barHeight, width(), barHeight);
         m_bar->setVisible(barHeight > 0);

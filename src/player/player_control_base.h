@@ -39,6 +39,9 @@ public:
     CVideoSurface* Surface() const { return m_surface; }
     // Readies the picture before the first source: see CVideoSurface::Prepare.
     void PrepareVideo();
+    // Hides the picture while a widget of the host covers it (the picture is a native window,
+    // drawn above its sibling widgets); in full screen it shows all the same.
+    void SetPictureCovered(bool covered);
 
 Q_SIGNALS:
     // Back in the hosting window after full screen: the host places the control again.
@@ -75,6 +78,7 @@ private:
     QWidget* m_bar = nullptr;
     int m_barHeight = 0;
     bool m_fullScreen = false;
+    bool m_pictureCovered = false;
     QPointer<QWidget> m_homeParent;
     QRect m_homeGeometry;
 };

@@ -71,6 +71,10 @@ CMediaEngine* CPlayerViewerBase::Engine() const {
     return m_pControl != nullptr ? &m_pControl->Engine() : nullptr;
 }
 
+void CPlayerViewerBase::SetPictureCovered(bool covered) {
+    if (m_pControl != nullptr) m_pControl->SetPictureCovered(covered);
+}
+
 std::vector<PlayerMenuItem> CPlayerViewerBase::ContextMenuItems() const {
     std::vector<PlayerMenuItem> items;
     if (GetPlayState() == kPlaying) {

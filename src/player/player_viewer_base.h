@@ -49,6 +49,9 @@ public:
     QString GetURL() const { return m_strURL; }
     bool IsInitialized() const { return m_bInitialized; }
 
+    // Hides the control's picture while a widget of the window covers it.
+    void SetPictureCovered(bool covered);
+
     // The right-click menu as it would open now, and the action of one of its items.
     std::vector<PlayerMenuItem> ContextMenuItems() const;
     void ActOnMenuItem(int id);

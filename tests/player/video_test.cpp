@@ -1,7 +1,9 @@
 // Pictures reaching the host window through the render API (needs a real X server).
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QSet>
 
 #include "player/rm_player_wrapper.h"
@@ -30,6 +32,14 @@ int DistinctColours(const QImage& image) {
     return colours.size();
 }
 
+// What the X server shows where the widget is: the picture is a native window of its own.
+QImage OnScreen(const QWidget& widget) {
+    const QPoint topLeft = widget.mapToGlobal(QPoint(0, 0));
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, topLeft.x(), topLeft.y(), widget.width(), widget.height())
+        .toImage();
+}
+
 }  // namespace
 
 class FrameTest : public testing::TestWithParam<HostKind> {};
@@ -55,7 +65,7 @@ TEST_P(FrameTest, FrameReachesTheHostWindow) {
     EXPECT_EQ(surface->size(), host->size());
     QImage frame;
     EXPECT_TRUE(WaitFor([&] {
-        frame = surface->grabFramebuffer();
+        frame = OnScreen(*surface);
         return DistinctColours(frame) > 8;
     })) << "distinct colours: "
         << DistinctColours(frame);
@@ -76,7 +86,7 @@ TEST(VideoTest, AHostMadeBeforeItsWindowIsShownHasItsPictureAtItsSize) {
     // and the first picture stays black.
     EXPECT_FALSE(surface->size().isEmpty());
     EXPECT_EQ(surface->size(), host->size());
-    EXPECT_EQ(surface->grabFramebuffer().size(), host->size());
+    EXPECT_EQ(surface->GrabFrame().size(), host->size());
 }
 
 TEST(VideoTest, HiddenHostPlaysAndShowsPicturesOnceShown) {
@@ -94,7 +104,7 @@ TEST(VideoTest, HiddenHostPlaysAndShowsPicturesOnceShown) {
     CVideoSurface* surface = static_cast<CWMPViewer&>(*host).Player().Surface();
     QImage frame;
     EXPECT_TRUE(WaitFor([&] {
-        frame = surface->grabFramebuffer();
+        frame = OnScreen(*surface);
         return DistinctColours(frame) > 8;
     })) << "distinct colours: "
         << DistinctColours(frame);
@@ -145,7 +155,54 @@ TEST(VideoTest, DoubleClickGoesFullScreenAndEscapeComesBack) {
     // Pictures come back in the window.
     QImage frame;
     EXPECT_TRUE(WaitFor([&] {
-        frame = player.Surface()->grabFramebuffer();
+        frame = OnScreen(*player.Surface());
         return DistinctColours(frame) > 8;
     }));
+}
+
+TEST(VideoTest, ThePictureIsOnTheScreenUnlessAWidgetCoversIt) {
+    if (!test_env::HasRealDisplay()) GTEST_SKIP() << "needs a real X server";
+    QWidget window;
+    window.resize(320, 240);
+    auto host = MakeHost(HostKind::Wmp, VideoEngine(), nullptr, &window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto& player = static_cast<CWMPViewer&>(*host).Player();
+    host->Open(test_media::LongPath(test_media::Kind::Wmv), true);
+    ASSERT_TRUE(WaitFor([&] { return host->GetPlayState() == PlayingState(); }));
+    EXPECT_TRUE(WaitFor([&] { return DistinctColours(OnScreen(*host)) > 8; }));
+
+    // A widget over the picture (the radio's card) would be drawn below it: it is hidden.
+    host->SetPictureCovered(true);
+    EXPECT_FALSE(player.Surface()->isVisible());
+    EXPECT_TRUE(WaitFor([&] { return DistinctColours(OnScreen(*host)) <= 2; }));
+    // Full screen is not covered.
+    player.EnterFullScreen();
+    EXPECT_TRUE(player.Surface()->isVisible());
+    player.LeaveFullScreen();
+    EXPECT_FALSE(player.Surface()->isVisible());
+    host->SetPictureCovered(false);
+    EXPECT_TRUE(player.Surface()->isVisible());
+}
+
+TEST(VideoTest, AWindowsGrabHasThePicturesInIt) {
+    if (!test_env::HasRealDisplay()) GTEST_SKIP() << "needs a real X server";
+    QWidget window;
+    window.resize(400, 300);
+    auto host = MakeHost(HostKind::Wmp, VideoEngine(), nullptr, &window);
+    host->setGeometry(40, 30, 320, 240);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    host->Open(test_media::LongPath(test_media::Kind::Wmv), true);
+    ASSERT_TRUE(WaitFor([&] { return host->GetPlayState() == PlayingState(); }));
+
+    QImage shot;
+    EXPECT_TRUE(WaitFor([&] {
+        shot = GrabWithPictures(window);
+        return DistinctColours(shot.copy(host->geometry())) > 8;
+    }));
+    EXPECT_EQ(shot.size(), window.size());
+    // Around the picture, the window's own drawing.
+    const QRect above(0, 0, 400, 30);
+    EXPECT_EQ(shot.copy(above), window.grab().toImage().copy(above));
 }
