@@ -94,7 +94,8 @@ void CTimeShiftBar::ShowProgramme(bool programme) {
 void CTimeShiftBar::NameParts() {
     m_pSlider->setToolTip(
         QString::fromLatin1(m_bProgramme ? kProgrammeSliderTip : kTimeShiftSliderTip));
-    m_pBehind->setAccessibleName(
+    // Read by its text, which a name would hide from screen readers; described by what it is.
+    m_pBehind->setAccessibleDescription(
         QString::fromLatin1(m_bProgramme ? kProgrammeTimeName : kTimeShiftBehindName));
     m_pLive->setToolTip(QString::fromLatin1(m_bProgramme ? kProgrammeLiveTip : kTimeShiftLiveTip));
 }
