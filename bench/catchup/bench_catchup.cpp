@@ -105,7 +105,8 @@ private:
     bool StartProgram();
     bool OpenGuide();
     bool StartBareMpv();
-    // The program's picture back on the station live, by the media control.
+    // The program's picture back on the station live, by the media control (the first time,
+    // as soon as the program takes it).
     bool ProgramShowsLive();
     void Note(Kind& kind, std::optional<double> ms);
 
@@ -130,8 +131,7 @@ bool CCatchupBench::SetUp() {
         std::fprintf(stderr, "%s\n", qPrintable(m_desktop.Error()));
         return false;
     }
-    if (!InstallProgram() || !StartProgram() || !ProgramShowsLive() || !OpenGuide()) return false;
-    return StartBareMpv();
+    return InstallProgram() && StartProgram() && OpenGuide() && StartBareMpv();
 }
 
 // A catalogue and a guide made by the tool from a playlist and an XMLTV file, as a user makes
@@ -237,8 +237,8 @@ bool CCatchupBench::ProgramShowsLive() {
     }
     CScreenWatch watch(m_desktop.Environment());
     if (!watch.Start(m_programArea) ||
-        !watch.FirstFrameOf(CColourChannels::kColours[kLive], 0, kFirstPlayTimeoutMs)) {
-        std::fprintf(stderr, "the program never showed the station live\n");
+        !watch.FirstFrameOf(CColourChannels::kColours[kLive], 0, kPlayTimeoutMs)) {
+        std::fprintf(stderr, "  the program did not show the station live\n");
         return false;
     }
     return true;
@@ -254,13 +254,13 @@ void CCatchupBench::Note(Kind& kind, std::optional<double> ms) {
 void CCatchupBench::Round() {
     const QRgb live = CColourChannels::kColours[kLive];
     const QRgb archive = CColourChannels::kColours[kArchive];
-    if (ProgramShowsLive()) {
-        m_desktop.ProgramOutput();  // read, so that the program never waits to write
-        Note(m_doubleClick, CScreenWatch::TimeChange(
-                                m_desktop.Environment(), m_programArea, live, archive,
-                                [&] { m_desktop.ClickAt(m_guide, m_pastProgramme, 2); },
-                                kPlayTimeoutMs));
-    }
+    m_desktop.ProgramOutput();  // read, so that the program never waits to write
+    Note(m_doubleClick,
+         ProgramShowsLive()
+             ? CScreenWatch::TimeChange(m_desktop.Environment(), m_programArea, live, archive,
+                                        [&] { m_desktop.ClickAt(m_guide, m_pastProgramme, 2); },
+                                        kPlayTimeoutMs)
+             : std::nullopt);
     m_mpv->Load(m_films.Url(kLive));
     Note(m_bare, CScreenWatch::TimeChange(m_desktop.Environment(), m_mpvArea, live, archive,
                                           [&] { m_mpv->Load(m_archiveAddress); },
