@@ -148,14 +148,15 @@ bool CCatchupBench::InstallProgram() {
                                            "catchup=\"default\" catchup-source=\"%1?utc={utc}\" "
                                            "catchup-days=\"3\",Archive TV\n%2\n")
                                 .arg(m_films.Url(kArchive), m_films.Url(kLive))) &&
-        WriteFile(guide, QStringLiteral("<tv><channel id=\"archive.tv\"><display-name>Archive TV"
-                                        "</display-name></channel>"
-                                        "<programme start=\"%1\" stop=\"%2\" channel=\"archive.tv\">"
-                                        "<title>Yesterday</title></programme>"
-                                        "<programme start=\"%2\" stop=\"%3\" channel=\"archive.tv\">"
-                                        "<title>On now</title></programme></tv>\n")
-                             .arg(XmltvTime(start), XmltvTime(now.addSecs(-20 * 60)),
-                                  XmltvTime(now.addSecs(60 * 60))));
+        WriteFile(guide,
+                  QStringLiteral("<tv><channel id=\"archive.tv\"><display-name>Archive TV"
+                                 "</display-name></channel>"
+                                 "<programme start=\"%1\" stop=\"%2\" channel=\"archive.tv\">"
+                                 "<title>Yesterday</title></programme>"
+                                 "<programme start=\"%2\" stop=\"%3\" channel=\"archive.tv\">"
+                                 "<title>On now</title></programme></tv>\n")
+                      .arg(XmltvTime(start), XmltvTime(now.addSecs(-20 * 60)),
+                           XmltvTime(now.addSecs(60 * 60))));
     const QString folder = m_desktop.ProgramFolder();
     return written && RunTool(Built("zentavo-catalogue"), {"create", catalogue}) &&
            RunTool(Built("zentavo-catalogue"), {"import-m3u", catalogue, playlist}) &&
@@ -257,20 +258,20 @@ void CCatchupBench::Round() {
     m_desktop.ProgramOutput();  // read, so that the program never waits to write
     Note(m_doubleClick,
          ProgramShowsLive()
-             ? CScreenWatch::TimeChange(m_desktop.Environment(), m_programArea, live, archive,
-                                        [&] { m_desktop.ClickAt(m_guide, m_pastProgramme, 2); },
-                                        kPlayTimeoutMs)
+             ? CScreenWatch::TimeChange(
+                   m_desktop.Environment(), m_programArea, live, archive,
+                   [&] { m_desktop.ClickAt(m_guide, m_pastProgramme, 2); }, kPlayTimeoutMs)
              : std::nullopt);
     m_mpv->Load(m_films.Url(kLive));
-    Note(m_bare, CScreenWatch::TimeChange(m_desktop.Environment(), m_mpvArea, live, archive,
-                                          [&] { m_mpv->Load(m_archiveAddress); },
-                                          kPlayTimeoutMs));
+    Note(m_bare, CScreenWatch::TimeChange(
+                     m_desktop.Environment(), m_mpvArea, live, archive,
+                     [&] { m_mpv->Load(m_archiveAddress); }, kPlayTimeoutMs));
 }
 
 void CCatchupBench::Report() const {
     const double floor = m_bare.ms.empty() ? 0 : Median(m_bare.ms);
-    std::printf("\n%-30s %8s %8s %8s %8s %6s\n", "command to programme", "plays", "median",
-                "min", "max", "ratio");
+    std::printf("\n%-30s %8s %8s %8s %8s %6s\n", "command to programme", "plays", "median", "min",
+                "max", "ratio");
     for (const Kind* kind : {&m_doubleClick, &m_bare}) {
         if (kind->ms.empty()) {
             std::printf("%-30s %8d  (never shown)\n", kind->name, 0);

@@ -201,7 +201,8 @@ bool CTimeShift::SeekTo(double position) {
     // which would end it): past that it would wait for data. Back no further than a margin after
     // the oldest moment, which is being dropped as data comes (and a seek to the very start of
     // what is kept may find nothing to start from); a recording keeps its start.
-    const double lag = span.recording ? kEdgeMarginSeconds : std::max(kEdgeMarginSeconds, m_liveLag);
+    const double lag =
+        span.recording ? kEdgeMarginSeconds : std::max(kEdgeMarginSeconds, m_liveLag);
     const double last = std::max(span.start, span.end - lag);
     const double first = span.recording ? span.start : span.start + kEdgeMarginSeconds;
     const double target = std::clamp(position, std::min(first, last), last);

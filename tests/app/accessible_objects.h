@@ -32,7 +32,7 @@ inline QList<QStringList> ReadAccessibleObjects(CDesktopSession& session, const 
 // The same by "role: name", each with its description, value and states (the last one of a
 // role and name).
 inline QMap<QString, QStringList> ReadAccessibleTree(CDesktopSession& session,
-                                                    const QString& window = "Zentavo") {
+                                                     const QString& window = "Zentavo") {
     QMap<QString, QStringList> tree;
     for (const QStringList& fields : ReadAccessibleObjects(session, window))
         tree.insert(fields[0] + ": " + fields[1], fields.mid(2));

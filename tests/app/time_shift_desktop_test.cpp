@@ -135,13 +135,13 @@ TEST_F(TimeShiftDesktopTest, PausedALiveChannelPlaysOnBehindLiveGoesBackAndRetur
     ASSERT_TRUE(session.Activate(main));
     const QPoint live = LiveButton();
     const QString window = QString::number(main);
-    ASSERT_TRUE(session.Do({"mousemove", "--window", window, QString::number(live.x()),
-                            QString::number(live.y()), "mousedown", "1", "mousemove", "--window",
-                            window, QString::number(live.x()), QString::number(live.y() - 60),
-                            "mouseup", "1"}));
+    ASSERT_TRUE(
+        session.Do({"mousemove", "--window", window, QString::number(live.x()),
+                    QString::number(live.y()), "mousedown", "1", "mousemove", "--window", window,
+                    QString::number(live.x()), QString::number(live.y() - 60), "mouseup", "1"}));
     ASSERT_TRUE(session.Keys({"shift+Tab", "Left"}));
-    bar = WaitForBar([&](const BarReading& b) { return BehindSeconds(b.time) >= behind + 7; },
-                     20000);
+    bar =
+        WaitForBar([&](const BarReading& b) { return BehindSeconds(b.time) >= behind + 7; }, 20000);
     ASSERT_TRUE(bar.has_value());
     const int further = BehindSeconds(bar->time);
     EXPECT_GE(further - behind, 7) << bar->time.toStdString();
