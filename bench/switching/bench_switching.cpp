@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bare_mpv.h"
+#include "bench_figures.h"
 #include "colour_channels.h"
 #include "platform/launcher.h"
 #include "platform/machine_store.h"
@@ -56,14 +57,6 @@ QString Built(const char* name) {
     return QStringLiteral(ZENTAVO_PROGRAM_DIR "/") + QLatin1String(name);
 }
 
-bool Run(const QString& program, const QStringList& arguments) {
-    QProcess tool;
-    tool.setProcessChannelMode(QProcess::ForwardedChannels);
-    tool.start(program, arguments);
-    return tool.waitForFinished(120000) && tool.exitStatus() == QProcess::NormalExit &&
-           tool.exitCode() == 0;
-}
-
 // The program and its helper in the desktop's program folder, with a catalogue of the two
 // channels made from a playlist, as a user makes one.
 bool InstallProgram(CDesktopSession& desktop, const CColourChannels& channels,
@@ -79,8 +72,8 @@ bool InstallProgram(CDesktopSession& desktop, const CColourChannels& channels,
     list.close();
     const QString catalogue = work + "/zentavo.dat";
     const QString folder = desktop.ProgramFolder();
-    return Run(Built("zentavo-catalogue"), {"create", catalogue}) &&
-           Run(Built("zentavo-catalogue"), {"import-m3u", catalogue, playlist}) &&
+    return RunTool(Built("zentavo-catalogue"), {"create", catalogue}) &&
+           RunTool(Built("zentavo-catalogue"), {"import-m3u", catalogue, playlist}) &&
            desktop.InstallProgram(Built("zentavo"), catalogue) &&
            LinkOrCopy(Built("zentavo-regsvr"), folder + "/zentavo-regsvr");
 }
@@ -109,18 +102,6 @@ struct Kind {
     const char* name;
     std::vector<double> ms;
 };
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-QString LoadAverage() {
-    QFile file("/proc/loadavg");
-    if (!file.open(QIODevice::ReadOnly)) return "?";
-    return QString::fromLatin1(file.readAll()).section(' ', 0, 2);
-}
 
 class CSwitchingBench {
 public:
@@ -248,17 +229,10 @@ bool CSwitchingBench::SelectInChannelsList(int row) {
 std::optional<double> CSwitchingBench::TimeSwitch(const QRect& area, int channel,
                                                   const std::function<void()>& command) {
     m_desktop.ProgramOutput();  // read, so that the program never waits to write
-    CScreenWatch watch(m_desktop.Environment());
     // A switch counts only from the other channel's picture.
-    if (!watch.Start(area) ||
-        !watch.FirstFrameOf(CColourChannels::kColours[1 - channel], 0, kSwitchTimeoutMs))
-        return std::nullopt;
-    const qint64 commandUs = CScreenWatch::NowUs();
-    command();
-    const std::optional<qint64> shownUs =
-        watch.FirstFrameOf(CColourChannels::kColours[channel], commandUs, kSwitchTimeoutMs);
-    if (!shownUs) return std::nullopt;
-    return double(*shownUs - commandUs) / 1000.0;
+    return CScreenWatch::TimeChange(m_desktop.Environment(), area,
+                                    CColourChannels::kColours[1 - channel],
+                                    CColourChannels::kColours[channel], command, kSwitchTimeoutMs);
 }
 
 bool CSwitchingBench::Note(Kind& kind, std::optional<double> ms) {

@@ -15,6 +15,7 @@
 #include "playback/player_screen_constants.h"
 #include "playback/player_screen_ops.h"
 #include "playback/stream_address.h"
+#include "player/media_engine.h"
 
 namespace {
 
@@ -138,9 +139,21 @@ int CPlayStationFlow::PlayArchive(const QString& stationSN, const GuideProgramme
                   false);
     if (m_state.URL() == WithoutBlanks(address) && !m_state.m_bIdle) {
         m_state.m_bArchive = 1;
+        // The programme is a recording: the time-shift bar spans all of it.
+        if (CMediaEngine* engine = m_screen.EngineOf(playerType))
+            engine->TimeShift().SetRecording(true);
         m_sequel.Follow(stationSN, programme, m_state.URL());
     }
     return 0;
+}
+
+void CPlayStationFlow::PlayStationLive() {
+    if (m_state.m_bIdle || !m_state.m_bArchive) return;
+    const QString stationSN = m_state.StationSN();
+    // Stopped first, so that nothing asks to replace it.
+    m_screen.Stop(m_state.m_nPlayerType);
+    m_state.m_bIdle = 1;
+    PlayStation(stationSN);
 }
 
 QString CPlayStationFlow::ArchiveAddress(const QString& stationSN,

@@ -51,6 +51,10 @@ public:
     // the station and the programme, after the same checks as the station; when it ends, the
     // next programme follows (CArchiveSequel). Always 0.
     int PlayArchive(const QString& stationSN, const GuideProgramme& programme);
+    // Replaces the archive programme that plays with its station live, without asking: the user
+    // asked for exactly that (Live on the time-shift bar). Nothing happens when no archive
+    // programme plays.
+    void PlayStationLive();
     // False when the player could not be made ready; the user has been told why.
     bool EnsurePlayer(int playerType);
     // Who decides whether what plays may be stopped for something new (true: stop it); by

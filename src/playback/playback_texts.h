@@ -47,3 +47,9 @@ inline constexpr char kTimeShiftAtLive[] = "Live";
 inline constexpr char kTimeShiftLiveButton[] = "&Live";
 inline constexpr char kTimeShiftLiveName[] = "Go to live";
 inline constexpr char kTimeShiftLiveTip[] = "Jump to the live broadcast";
+// The same bar over a programme played from an archive.
+inline constexpr char kProgrammeSliderTip[] =
+    "Where playback is in the programme: Left and Right go 10 seconds, "
+    "Page Up and Page Down a minute";
+inline constexpr char kProgrammeTimeName[] = "Time in the programme";
+inline constexpr char kProgrammeLiveTip[] = "Play the station live";

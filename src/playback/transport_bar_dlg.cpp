@@ -94,6 +94,8 @@ void CTransportBarDlg::CreateControls() {
     m_pVolumeLabel->setGeometry(108, 11, 28, 14);
     m_pVolumeLabel->Attach();
     m_pTimeShift = new CTimeShiftBar(this);
+    connect(m_pTimeShift, &CTimeShiftBar::LiveStationAsked, this,
+            [this] { m_flow.PlayStationLive(); });
     NameControls();
 }
 
@@ -246,7 +248,7 @@ void CTransportBarDlg::OnTimerTick() {
     m_recorder.Refresh();
     AdoptStreamName();
     ShowSoundOnlyCard();
-    m_pTimeShift->Refresh(CurrentTimeShift());
+    m_pTimeShift->Refresh(CurrentTimeShift(), m_state.m_bArchive != 0);
 }
 
 void CTransportBarDlg::ShowSoundOnlyCard() {

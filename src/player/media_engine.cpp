@@ -430,6 +430,7 @@ void CMediaEngine::Load(const QString& source) {
     if (m_handle == nullptr) return;
     ForgetReconnects();
     m_lengthAtStart = -1;
+    m_timeShift.SetRecording(false);  // until its player says otherwise
     m_source = source;
     SetFlag(mpv_names::kPause, false);
     m_pause = false;

@@ -96,6 +96,10 @@ void CTimeShift::RestoreDefault(const char* option) {
 
 void CTimeShift::Update(bool paused) {
     TimeShiftSpan span;
+    if (m_recording && ReadRecording(span)) {
+        Publish(span);
+        return;
+    }
     std::int64_t forwardBytes = 0;
     if (!m_active || !ReadCacheState(span, forwardBytes)) {
         Publish({});
@@ -141,6 +145,23 @@ bool CTimeShift::ReadCacheState(TimeShiftSpan& span, std::int64_t& forwardBytes)
     return found && span.end >= span.start;
 }
 
+// A recording libmpv can seek in, of a known length; one that cannot (a stream without an end)
+// is kept as a live one is.
+bool CTimeShift::ReadRecording(TimeShiftSpan& span) const {
+    using namespace mpv_names;
+    int seekable = 0;
+    double length = 0;
+    if (mpv_get_property(m_handle, kSeekable, MPV_FORMAT_FLAG, &seekable) < 0 || seekable == 0 ||
+        mpv_get_property(m_handle, kDuration, MPV_FORMAT_DOUBLE, &length) < 0 || length <= 0 ||
+        mpv_get_property(m_handle, kTimePos, MPV_FORMAT_DOUBLE, &span.position) < 0)
+        return false;
+    span.available = span.recording = true;
+    span.start = 0;
+    span.end = length;
+    span.position = std::clamp(span.position, 0.0, length);
+    return true;
+}
+
 // The budget follows the stream's rate (so it holds the limit's minutes); what plays ahead
 // takes its share first, and the back buffer gets the rest.
 void CTimeShift::KeepWithinLimit(const TimeShiftSpan& span, std::int64_t forwardBytes) {
@@ -176,12 +197,15 @@ bool CTimeShift::SeekBy(double seconds) {
 bool CTimeShift::SeekTo(double position) {
     TimeShiftSpan span = Span();
     if (!span.available) return false;
-    // Forward no further than playback runs when live: past that it would wait for data. Back
-    // no further than a margin after the oldest moment, which is being dropped as data comes
-    // (and a seek to the very start of what is kept may find nothing to start from).
-    const double live = std::max(span.start, span.end - std::max(kEdgeMarginSeconds, m_liveLag));
-    const double target =
-        std::clamp(position, std::min(span.start + kEdgeMarginSeconds, live), live);
+    // Forward no further than playback runs when live (or a margin before a recording's end,
+    // which would end it): past that it would wait for data. Back no further than a margin after
+    // the oldest moment, which is being dropped as data comes (and a seek to the very start of
+    // what is kept may find nothing to start from); a recording keeps its start.
+    const double lag =
+        span.recording ? kEdgeMarginSeconds : std::max(kEdgeMarginSeconds, m_liveLag);
+    const double last = std::max(span.start, span.end - lag);
+    const double first = span.recording ? span.start : span.start + kEdgeMarginSeconds;
+    const double target = std::clamp(position, std::min(first, last), last);
     if (target < span.position) m_shifted = true;
     const QByteArray where = QByteArray::number(target, 'f', 3);
     const char* command[] = {mpv_names::kSeek, where.constData(), mpv_names::kAbsolute, nullptr};
@@ -194,5 +218,5 @@ bool CTimeShift::SeekTo(double position) {
 
 bool CTimeShift::GoLive() {
     const TimeShiftSpan span = Span();
-    return span.available && SeekTo(span.end);
+    return span.available && !span.recording && SeekTo(span.end);
 }

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "accessible_objects.h"
 #include "support/catalogue_fixture.h"
 #include "support/desktop_session.h"
 
@@ -280,31 +281,11 @@ class AccessibleDesktopTest : public DesktopTest {
 protected:
     void SetUp() override { Launch({{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"}}); }
 
-    // A window's objects by "role: name", each with its description, value and states (the
-    // last one of a role and name).
     QMap<QString, QStringList> ReadTree(const QString& window = "Zentavo") {
-        QMap<QString, QStringList> tree;
-        for (const QStringList& fields : ReadObjects(window))
-            tree.insert(fields[0] + ": " + fields[1], fields.mid(2));
-        return tree;
+        return ReadAccessibleTree(session, window);
     }
-    // Every object of the window in order: role, name, description, value, states.
     QList<QStringList> ReadObjects(const QString& window) {
-        QProcess reader;
-        reader.setProcessEnvironment(session.Environment());
-        reader.start("/usr/bin/python3", {ZENTAVO_ACCESSIBLE_TREE, "Zentavo", window});
-        const bool finished = reader.waitForFinished(60000);
-        const QString errors = QString::fromUtf8(reader.readAllStandardError());
-        EXPECT_TRUE(finished && reader.exitCode() == 0) << errors.toStdString();
-        return Objects(QString::fromUtf8(reader.readAllStandardOutput()));
-    }
-    static QList<QStringList> Objects(const QString& output) {
-        QList<QStringList> objects;
-        for (const QString& line : output.split('\n')) {
-            const QStringList fields = line.split('\t');
-            if (fields.size() == 5) objects << fields;
-        }
-        return objects;
+        return ReadAccessibleObjects(session, window);
     }
     static QString Keys(const QMap<QString, QStringList>& tree) {
         return QStringList(tree.keys()).join(" | ");

@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -24,6 +27,7 @@
 #include "platform/user_prompt.h"
 #include "playback/player_screen_dlg.h"
 #include "playback/station_recorder.h"
+#include "playback/time_shift_bar.h"
 #include "playback/transport_bar_dlg.h"
 #include "player/player_constants.h"
 #include "player/player_control_base.h"
@@ -129,7 +133,8 @@ TEST_F(MainWindowDisplayTest, StationPlaysStopsAndADeadOneIsReportedOnce) {
 
 // Yesterday's programme chosen in the station's Guide list plays from the station's archive:
 // the address made from the playlist's template is one the server has (else it answers 404
-// and the play fails), and the play is named after the station and the programme.
+// and the play fails), and the play is named after the station and the programme. The
+// time-shift bar spans the programme, and its Live plays the station live in its place.
 TEST_F(MainWindowDisplayTest, APastProgrammeChosenInTheGuideListPlaysFromTheArchive) {
     const QString clip = test_media::LongPath(test_media::Kind::Wmv);
     ASSERT_FALSE(clip.isEmpty()) << "ffmpeg could not make the test clip";
@@ -139,12 +144,13 @@ TEST_F(MainWindowDisplayTest, APastProgrammeChosenInTheGuideListPlaysFromTheArch
     QTemporaryDir archive;
     ASSERT_TRUE(QFile::link(
         clip, archive.filePath(QStringLiteral("news-%1-1800.wmv").arg(start.toSecsSinceEpoch()))));
+    ASSERT_TRUE(QFile::link(clip, archive.filePath("live.wmv")));
     CTestHttpServer server(archive.path());
     ASSERT_TRUE(server.Start());
     catalogue.Insert("Station", {{{"StationSN", "ARCH"},
                                   {"StationName", "Archive TV"},
                                   {"PlayerTypeSN", "PT2"},
-                                  {"StreamURL", server.Url("/live/news.wmv")}}});
+                                  {"StreamURL", server.Url("/media/live.wmv")}}});
     AddGuide(
         catalogue, "ARCH",
         {{start, stop, "Yesterday's news", ""}, {now.addSecs(-600), now.addSecs(600), "Now", ""}});
@@ -174,6 +180,24 @@ TEST_F(MainWindowDisplayTest, APastProgrammeChosenInTheGuideListPlaysFromTheArch
     QTest::qWait(1500);  // a few polls of the status line
     EXPECT_FALSE(title->text().contains(QStringLiteral("\u2014 Now"))) << title->text().toStdString();
     EXPECT_EQ(window.PlayerScreen()->CurrentPage(), 1);
+
+    // The bar spans the archive's recording of the programme (the served clip's 30 s).
+    CTimeShiftBar* timeShift = window.TransportBar()->TimeShiftBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timeShift->isVisible(); }, 5000));
+    EXPECT_EQ(timeShift->Slider()->maximum(), 30);
+    EXPECT_TRUE(QRegularExpression("^00:[0-2]\\d / 00:30$")
+                    .match(timeShift->BehindLabel()->text())
+                    .hasMatch())
+        << timeShift->BehindLabel()->text().toStdString();
+    QTest::keyClick(timeShift->Slider(), Qt::Key_Right);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timeShift->Slider()->value() >= 10; }, 3000))
+        << timeShift->Slider()->value();
+
+    QTest::mouseClick(timeShift->LiveButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return title->text() == " Archive TV, Playing"; }, 30000))
+        << title->text().toStdString();
+    // The station's own stream here is a file with an end: nothing to shift in.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !timeShift->isVisible(); }, 5000));
     EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join(" | ").toStdString();
 }
 

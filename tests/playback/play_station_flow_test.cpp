@@ -311,6 +311,34 @@ TEST_F(PlayStationFlowTest, TheStationLiveReplacesItsOwnArchiveProgramme) {
     EXPECT_EQ(state.StationName(), "Radio Swiss Jazz");
 }
 
+// Live on the time-shift bar over an archive programme: the station live replaces it without
+// the question (the user asked for exactly that); over the station live it does nothing.
+TEST_F(PlayStationFlowTest, LiveOverAnArchiveProgrammePlaysTheStationWithoutAsking) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const GuideProgramme earlier{now.addSecs(-7200), now.addSecs(-3600), "Earlier", "", "", ""};
+    AddGuide(catalogue, "WMP1", {{earlier.start, earlier.stop, "Earlier", ""}});
+    catalogue.Execute(
+        "UPDATE StationGuide SET CatchupMode = 'append', CatchupSource = '?from={utc}' "
+        "WHERE StationSN = 'WMP1'");
+    flow.PlayArchive("WMP1", earlier);
+    ASSERT_EQ(state.m_bArchive, 1);
+
+    screen.calls.clear();
+    flow.PlayStationLive();
+    EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join('|').toStdString();
+    EXPECT_EQ(screen.calls.value(0), "stop 1") << screen.calls.join('|').toStdString();
+    EXPECT_TRUE(screen.calls.contains("open 1 HTTP://radio.example/jazz online"))
+        << screen.calls.join('|').toStdString();
+    EXPECT_EQ(state.StationName(), "Radio Swiss Jazz");
+    EXPECT_EQ(state.m_bArchive, 0);
+    EXPECT_EQ(state.m_bIdle, 0);
+
+    screen.calls.clear();
+    flow.PlayStationLive();
+    EXPECT_TRUE(screen.calls.isEmpty()) << screen.calls.join('|').toStdString();
+    EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join('|').toStdString();
+}
+
 TEST_F(PlayStationFlowTest, AnArchivePlayGoesOnWithTheNextProgrammeThenLive) {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QDateTime first = now.addSecs(-3 * 3600);

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QtTest/QTest>
 
@@ -48,7 +50,7 @@ protected:
     }
 
     TimeShiftSpan Span() {
-        m_bar.Refresh(&m_engine.TimeShift());
+        m_bar.Refresh(&m_engine.TimeShift(), m_programme);
         return m_engine.TimeShift().Span();
     }
 
@@ -71,6 +73,7 @@ protected:
     CTestHttpServer m_server{test_media::Dir()};
     CMediaEngine m_engine{Headless()};
     CTimeShiftBar m_bar;
+    bool m_programme = false;  // what plays is a programme from an archive
 };
 
 TEST_F(TimeShiftTest, ALiveChannelPausesGoesBackAndReturnsToLive) {
@@ -118,6 +121,66 @@ TEST_F(TimeShiftTest, ALiveChannelPausesGoesBackAndReturnsToLive) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return BehindShown() == "Live"; }, 5000))
         << BehindShown().toStdString();
     EXPECT_EQ(m_engine.Status().phase, EnginePhase::Playing);
+}
+
+// A programme from an archive is a recording served over HTTP: the bar spans all of it and reads
+// "position / length", its keys move within it (never past its end, which would end it), and
+// Live asks for the station live instead of seeking. The same file played as anything else is
+// not spanned: a film can be paused, not shifted.
+TEST_F(TimeShiftTest, AProgrammeFromAnArchiveIsSpannedWhole) {
+    const QString clip = test_media::LongPath(test_media::Kind::Wmv);
+    ASSERT_FALSE(clip.isEmpty()) << "ffmpeg could not make the test clip";
+    const double length = test_media::ProbeFile(clip).seconds;
+    m_engine.Load(m_server.Url("/media/" + QFileInfo(clip).fileName()));
+    WaitPlaying();
+    QTest::qWait(1000);
+    EXPECT_FALSE(Span().available);
+    EXPECT_FALSE(m_bar.isVisible());
+
+    m_programme = true;
+    m_engine.TimeShift().SetRecording(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Span().recording; }, 5000));
+    EXPECT_TRUE(m_bar.isVisible());
+    EXPECT_EQ(m_bar.Slider()->maximum(), std::lround(length));
+    EXPECT_TRUE(QRegularExpression("^00:[0-2]\\d / 00:30$").match(BehindShown()).hasMatch())
+        << BehindShown().toStdString();
+
+    // Paused, each key's move is exactly where playback then is.
+    m_engine.Pause();
+    QTest::qWait(500);
+    const double at = Span().position;
+    const struct {
+        Qt::Key key;
+        double position;
+    } steps[] = {
+        {Qt::Key_Right, at + 10},
+        {Qt::Key_Left, at},
+        {Qt::Key_PageUp, length - 1},  // a minute on: short of the end
+        {Qt::Key_PageDown, 0},         // a minute back: the start
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(m_bar.Slider(), step.key);
+        QTest::qWait(1200);  // the engine's own position, read again
+        EXPECT_NEAR(Span().position, step.position, 0.5) << QTest::toString(step.key);
+        EXPECT_EQ(m_bar.Slider()->value(), std::lround(step.position)) << QTest::toString(step.key);
+    }
+    EXPECT_EQ(BehindShown(), "00:00 / 00:30");
+    EXPECT_EQ(m_engine.Status().phase, EnginePhase::Paused);
+
+    QSignalSpy liveAsked(&m_bar, &CTimeShiftBar::LiveStationAsked);
+    ASSERT_TRUE(m_bar.LiveButton()->isEnabled());
+    QTest::mouseClick(m_bar.LiveButton(), Qt::LeftButton);
+    EXPECT_EQ(liveAsked.count(), 1);
+    QTest::qWait(500);
+    EXPECT_NEAR(Span().position, 0, 0.5) << "Live does not seek in a programme";
+}
+
+TEST(TimeShiftBarTextTest, TimesReadAsClocks) {
+    EXPECT_EQ(CTimeShiftBar::BehindText(135), QString(QChar(0x2212)) + "02:15");
+    EXPECT_EQ(CTimeShiftBar::BehindText(3735), QString(QChar(0x2212)) + "1:02:15");
+    EXPECT_EQ(CTimeShiftBar::ProgrammeText(725, 2700), "12:05 / 45:00");
+    EXPECT_EQ(CTimeShiftBar::ProgrammeText(725, 5400), "0:12:05 / 1:30:00");
+    EXPECT_EQ(CTimeShiftBar::ProgrammeText(-0.4, 59.6), "00:00 / 01:00");
 }
 
 TEST_F(TimeShiftTest, ARadioPausesAndResumesWhereItPaused) {

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QProcess>
 #include <QRgb>
 #include <QString>
+
+#include "support/folder_server.h"
 
 // Two HLS films, each a solid colour, made by ffmpeg and served over HTTP on 127.0.0.1 (a
 // server of their own, on a port the system picks), as two channels of a provider.
@@ -10,7 +11,6 @@ class CColourChannels {
 public:
     static constexpr QRgb kColours[2] = {0x0000C0, 0x00C000};  // blue, green
 
-    ~CColourChannels();
     // Makes the films in `folder` and starts serving it; false (with Error()) when it fails.
     bool Start(const QString& folder);
     const QString& Error() const { return m_error; }
@@ -19,9 +19,7 @@ public:
 
 private:
     bool MakeFilm(const QString& folder, int channel);
-    bool Serve(const QString& folder);
 
-    QProcess m_server;
-    int m_port = 0;
+    CFolderServer m_server;
     QString m_error;
 };

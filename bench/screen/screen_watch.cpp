@@ -99,3 +99,16 @@ std::optional<qint64> CScreenWatch::FirstFrameOf(QRgb colour, qint64 sinceUs, in
     }
     return std::nullopt;
 }
+
+std::optional<double> CScreenWatch::TimeChange(const QProcessEnvironment& environment,
+                                               const QRect& area, QRgb from, QRgb to,
+                                               const std::function<void()>& command,
+                                               int timeoutMs) {
+    CScreenWatch watch(environment);
+    if (!watch.Start(area) || !watch.FirstFrameOf(from, 0, timeoutMs)) return std::nullopt;
+    const qint64 commandUs = NowUs();
+    command();
+    const std::optional<qint64> shownUs = watch.FirstFrameOf(to, commandUs, timeoutMs);
+    if (!shownUs) return std::nullopt;
+    return double(*shownUs - commandUs) / 1000.0;
+}

@@ -1,20 +1,13 @@
 #include "colour_channels.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QRegularExpression>
+#include <QProcess>
 
 namespace {
 
 constexpr int kFilmSeconds = 300;  // longer than a run: a channel never ends while measured
 
 }  // namespace
-
-CColourChannels::~CColourChannels() {
-    if (m_server.state() == QProcess::NotRunning) return;
-    m_server.terminate();
-    m_server.waitForFinished(3000);
-}
 
 bool CColourChannels::Start(const QString& folder) {
     for (int channel = 0; channel < 2; ++channel) {
@@ -23,7 +16,7 @@ bool CColourChannels::Start(const QString& folder) {
             return false;
         }
     }
-    if (!Serve(folder)) {
+    if (!m_server.Start(folder)) {
         m_error = "the HTTP server did not start (python3 -m http.server)";
         return false;
     }
@@ -70,24 +63,6 @@ bool CColourChannels::MakeFilm(const QString& folder, int channel) {
            ffmpeg.exitCode() == 0;
 }
 
-bool CColourChannels::Serve(const QString& folder) {
-    m_server.setStandardErrorFile(QProcess::nullDevice());  // its log of every request
-    // Port 0: the system picks a free one, which the server names in its first line.
-    m_server.start("python3",
-                   {"-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", folder, "0"});
-    static const QRegularExpression serving(QStringLiteral(R"(port (\d+))"));
-    const QDeadlineTimer deadline(15000);
-    while (!deadline.hasExpired() && m_server.waitForReadyRead(int(deadline.remainingTime()))) {
-        const QRegularExpressionMatch match =
-            serving.match(QString::fromLatin1(m_server.readAll()));
-        if (match.hasMatch()) {
-            m_port = match.captured(1).toInt();
-            return true;
-        }
-    }
-    return false;
-}
-
 QString CColourChannels::Url(int channel) const {
-    return QStringLiteral("http://127.0.0.1:%1/ch%2/index.m3u8").arg(m_port).arg(channel);
+    return m_server.Url(QStringLiteral("/ch%1/index.m3u8").arg(channel));
 }

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QRgb>
 
+#include <functional>
 #include <optional>
 
 // Watches an area of the screen as a screen recording sees it: ffmpeg grabs it from the X
@@ -26,6 +27,12 @@ public:
 
     // Microseconds since the epoch, the clock the grab times are in.
     static qint64 NowUs();
+
+    // Watches `area` while `command` runs: the milliseconds from the command to the first frame
+    // of `to`, counted only once the area showed `from`; nothing when either never came.
+    static std::optional<double> TimeChange(const QProcessEnvironment& environment,
+                                            const QRect& area, QRgb from, QRgb to,
+                                            const std::function<void()>& command, int timeoutMs);
 
 private:
     struct Frame {
