@@ -184,11 +184,14 @@ TEST_F(TransportBarTest, EnterAndEscapeDoNotCloseTheBar) {
 }
 
 TEST_F(TransportBarTest, WhatIsOnNowIsTheStreamsTitleElseTheGuidesProgrammeUntilItEnds) {
+    // The news ends a few seconds on: time enough to open the catalogue and read it first,
+    // even in a slow (sanitizer) build.
     const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime newsEnd = now.addSecs(6);
     catalogue.Insert("Station", {{{"StationSN", "TV1"}, {"StationName", "Channel One"}}});
     AddGuide(catalogue, "TV1",
-             {{now.addSecs(-600), now.addSecs(2), "Evening News", ""},
-              {now.addSecs(2), now.addSecs(3600), "Late Film", ""}});
+             {{now.addSecs(-600), newsEnd, "Evening News", ""},
+              {newsEnd, now.addSecs(3600), "Late Film", ""}});
     ASSERT_TRUE(db.OpenDatabase());
     bar.State().SetCurrent(1, "TV1", "http://127.0.0.1/tv1", "Channel One");
 
@@ -202,7 +205,7 @@ TEST_F(TransportBarTest, WhatIsOnNowIsTheStreamsTitleElseTheGuidesProgrammeUntil
     EXPECT_EQ(onNow.Title(), "Song");
     EXPECT_EQ(onNow.programme, "Evening News");
     screen.streamTitle.clear();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.ReadPlayer(1).onNow == "Late Film"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.ReadPlayer(1).onNow == "Late Film"; }, 15000));
 
     bar.State().SetCurrent(1, "NOGUIDE", "http://127.0.0.1/other", "Other");
     EXPECT_EQ(bar.ReadPlayer(1).onNow, "");
