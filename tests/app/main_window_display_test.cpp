@@ -194,7 +194,9 @@ TEST_F(MainWindowDisplayTest, APastProgrammeChosenInTheGuideListPlaysFromTheArch
         << timeShift->Slider()->value();
 
     QTest::mouseClick(timeShift->LiveButton(), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return title->text() == " Archive TV, Playing"; }, 30000))
+    // Live again: the line names the station, and then what the guide has on it now.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return title->text().startsWith(" Archive TV, Playing"); }, 30000))
         << title->text().toStdString();
     // The station's own stream here is a file with an end: nothing to shift in.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !timeShift->isVisible(); }, 5000));
