@@ -69,11 +69,14 @@ void CStatusWorker::Run() {
 
 void CStatusWorker::PollOnce(PollMemory& memory) {
     const int type = m_state.m_nPlayerType;
-    const QString name = m_state.StationName();
+    QString name;
     CStatusWorkerHost::PlayerReading reading;
     int play = 0;
     if (!OnGui([&] {
-            play = m_state.m_nPlayCount;  // read with the player, so that both belong together
+            // Read with the player, so that all three belong to one play: a name read before
+            // a switch would give the new play's "Connecting..." the station before it.
+            play = m_state.m_nPlayCount;
+            name = m_state.StationName();
             reading = m_host.ReadPlayer(type);
         }))
         return;
