@@ -86,11 +86,6 @@ std::optional<QPoint> CentreOfColour(const QImage& image, QRgb colour) {
     return box.center();
 }
 
-struct Kind {
-    const char* name;
-    std::vector<double> ms;
-};
-
 class CCatchupBench {
 public:
     explicit CCatchupBench(QTemporaryDir& work) : m_work(work) {}
@@ -269,20 +264,7 @@ void CCatchupBench::Round() {
 }
 
 void CCatchupBench::Report() const {
-    const double floor = m_bare.ms.empty() ? 0 : Median(m_bare.ms);
-    std::printf("\n%-30s %8s %8s %8s %8s %6s\n", "command to programme", "plays", "median", "min",
-                "max", "ratio");
-    for (const Kind* kind : {&m_doubleClick, &m_bare}) {
-        if (kind->ms.empty()) {
-            std::printf("%-30s %8d  (never shown)\n", kind->name, 0);
-            continue;
-        }
-        const double median = Median(kind->ms);
-        std::printf("%-30s %8zu %6.0fms %6.0fms %6.0fms %6.2f\n", kind->name, kind->ms.size(),
-                    median, *std::min_element(kind->ms.begin(), kind->ms.end()),
-                    *std::max_element(kind->ms.begin(), kind->ms.end()),
-                    floor > 0 ? median / floor : 0.0);
-    }
+    PrintTimes("command to programme", "plays", {&m_doubleClick, &m_bare});
 }
 
 }  // namespace

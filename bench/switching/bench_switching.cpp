@@ -98,11 +98,6 @@ QDBusMessage OpenUriCall(const QString& url) {
     return call;
 }
 
-struct Kind {
-    const char* name;
-    std::vector<double> ms;
-};
-
 class CSwitchingBench {
 public:
     explicit CSwitchingBench(QTemporaryDir& work) : m_work(work) {}
@@ -263,20 +258,7 @@ void CSwitchingBench::Round() {
 }
 
 void CSwitchingBench::Report() const {
-    const double floor = m_bare.ms.empty() ? 0 : Median(m_bare.ms);
-    std::printf("\n%-30s %8s %8s %8s %8s %6s\n", "command to new picture", "switches", "median",
-                "min", "max", "ratio");
-    for (const Kind* kind : {&m_openUri, &m_listEnter, &m_bare}) {
-        if (kind->ms.empty()) {
-            std::printf("%-30s %8d  (never shown)\n", kind->name, 0);
-            continue;
-        }
-        const double median = Median(kind->ms);
-        std::printf("%-30s %8zu %6.0fms %6.0fms %6.0fms %6.2f\n", kind->name, kind->ms.size(),
-                    median, *std::min_element(kind->ms.begin(), kind->ms.end()),
-                    *std::max_element(kind->ms.begin(), kind->ms.end()),
-                    floor > 0 ? median / floor : 0.0);
-    }
+    PrintTimes("command to new picture", "switches", {&m_openUri, &m_listEnter, &m_bare});
 }
 
 }  // namespace
